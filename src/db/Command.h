@@ -1,0 +1,28 @@
+#pragma once
+
+#include <QSqlDatabase>
+#include <QString>
+#include <QStringList>
+#include <QVariantMap>
+
+// A statement run without a result set (insert, update, delete). The caller sets
+// the text just before running it; named parameters are bound, never pasted.
+class Command {
+public:
+    explicit Command(QString connectionName, QStringList sql = {});
+
+    void setSql(const QString& text) { m_sql = QStringList{text}; }
+    void setSqlLines(const QStringList& lines) { m_sql = lines; }
+    QString sql() const { return m_sql.join(QLatin1Char('\n')); }
+
+    void setParam(const QString& name, const QVariant& value) { m_params.insert(name, value); }
+    QVariant param(const QString& name) const { return m_params.value(name); }
+
+    // Runs the statement; returns the number of rows it touched. Throws DbError.
+    int execute();
+
+private:
+    QString m_connectionName;
+    QStringList m_sql;
+    QVariantMap m_params;
+};

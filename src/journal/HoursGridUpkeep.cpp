@@ -1,0 +1,87 @@
+#include "journal/HoursGridUpkeep.h"
+
+#include "db/Unit6.h"
+
+namespace {
+
+QString num(int n) {
+    return QString::number(n);
+}
+
+} // namespace
+
+QString PieceWorkKey::dayTotalSql(const QDate& date) const {
+    return QStringLiteral("select sum(time) as tim from accounts_dep.smena where w_id=") + num(m_worker) +
+           QStringLiteral(" and smena=") + num(m_shift) + QStringLiteral(" and data=to_date('") +
+           date.toString(QStringLiteral("dd.MM.yyyy")) + QStringLiteral("', 'DD.MM.YYYY') group by w_id, smena, data");
+}
+
+QString PieceWorkKey::rowCountSql(int month, int year) const {
+    return QStringLiteral("select count(w_id) as cnt from accounts_dep.h_tabel where w_id=") + num(m_worker) +
+           QStringLiteral(" and smena=") + num(m_shift) + QStringLiteral(" and month=") + num(month) +
+           QStringLiteral(" and year=") + num(year);
+}
+
+QString PieceWorkKey::updateCellSql(int day, int hours, int month, int year) const {
+    return QStringLiteral("update accounts_dep.h_tabel set d") + num(day) + QLatin1Char('=') + num(hours) +
+           QStringLiteral(" where w_id=") + num(m_worker) + QStringLiteral(" and smena=") + num(m_shift) +
+           QStringLiteral(" and month=") + num(month) + QStringLiteral(" and year=") + num(year);
+}
+
+QString PieceWorkKey::insertRowSql(int day, int hours, int month, int year) const {
+    return QStringLiteral("insert into accounts_dep.h_tabel(smena, w_id, month, year, d") + num(day) +
+           QStringLiteral(") ") + QStringLiteral("values(") + num(m_shift) + QStringLiteral(", ") + num(m_worker) +
+           QStringLiteral(", ") + num(month) + QStringLiteral(", ") + num(year) + QStringLiteral(", ") + num(hours) +
+           QLatin1Char(')');
+}
+
+bool PieceWorkKey::sameRowAs(const HoursGridKey& other) const {
+    const auto* o = dynamic_cast<const PieceWorkKey*>(&other);
+    return o && o->m_worker == m_worker && o->m_shift == m_shift;
+}
+
+namespace HoursGridUpkeep {
+
+int dayTotal(const HoursGridKey& key, const QDate& date) {
+    Dataset& control = DataModule6->Control;
+    control.close();
+    control.setSql(key.dayTotalSql(date));
+    control.open();
+    const int total = control.isEmpty() ? 0 : control.value(QStringLiteral("tim")).toInt();
+    control.close();
+    return total;
+}
+
+void afterSave(const HoursGridKey& key, const QDate& date) {
+    Dataset& control = DataModule6->Control;
+    control.close();
+    control.setSql(key.rowCountSql(date.month(), date.year()));
+    control.open();
+    const int rows = control.value(QStringLiteral("cnt")).toInt();
+    control.close();
+
+    const int total = dayTotal(key, date);
+    Command& cmd = DataModule6->H_Tabel_ins;
+    if (rows != 0)
+        cmd.setSql(key.updateCellSql(date.day(), total, date.month(), date.year()));
+    else
+        cmd.setSql(key.insertRowSql(date.day(), total, date.month(), date.year()));
+    cmd.execute();
+}
+
+void afterDelete(const HoursGridKey& key, const QDate& date) {
+    const int total = dayTotal(key, date);
+    Command& cmd = DataModule6->H_Tabel_ins;
+    cmd.setSql(key.updateCellSql(date.day(), total, date.month(), date.year()));
+    cmd.execute();
+}
+
+void afterChange(const HoursGridKey& oldKey, const QDate& oldDate, const HoursGridKey& newKey,
+                 const QDate& newDate) {
+    afterSave(newKey, newDate);
+    if (!oldDate.isValid() || (oldKey.sameRowAs(newKey) && oldDate == newDate))
+        return;
+    afterDelete(oldKey, oldDate);
+}
+
+} // namespace HoursGridUpkeep

@@ -1,0 +1,444 @@
+#include "journal/Unit1.h"
+
+#include "app/Startup.h"
+#include "app/Unit23.h"
+#include "db/Transaction.h"
+#include "db/Unit6.h"
+#include "journal/HoursGridUpkeep.h"
+#include "ui/DataGrid.h"
+#include "ui/Guard.h"
+#include "ui/Messages.h"
+#include "ui/WaitCursor.h"
+
+#include <QApplication>
+#include <QCalendarWidget>
+#include <QCheckBox>
+#include <QDateEdit>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QMenu>
+#include <QMenuBar>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QScreen>
+#include <QShowEvent>
+#include <QTimer>
+#include <QVBoxLayout>
+
+TForm1* Form1 = nullptr;
+
+namespace {
+
+const QString kShopMasterLogin = QStringLiteral("shopflr");
+
+bool isAccepted(const QVariant& ok) {
+    const QString s = ok.toString();
+    return s == QLatin1String("ok") || s == QStringLiteral("да");
+}
+
+bool isWeekend(const QDate& d) {
+    return d.dayOfWeek() == Qt::Saturday || d.dayOfWeek() == Qt::Sunday;
+}
+
+// The journal's columns; the acceptance mark is bold green when accepted, bold red otherwise.
+QVector<GridColumn> journalColumns() {
+    const Qt::Alignment centre = Qt::AlignCenter;
+    const Qt::Alignment right = Qt::AlignRight | Qt::AlignVCenter;
+    GridColumn ok{QStringLiteral("ok"), QStringLiteral("OK"), centre};
+    ok.style = [](const Dataset& ds, int row, QFont& font, QColor& colour) {
+        font.setBold(true);
+        colour = isAccepted(ds.valueAt(row, QStringLiteral("ok"))) ? QColor(0, 128, 0) : QColor(Qt::red);
+    };
+    GridColumn prize{QStringLiteral("prize"), QStringLiteral("Премия (%)"), right};
+    prize.visible = false;
+    GridColumn summa{QStringLiteral("summa"), QStringLiteral("Итого (р.)"), right};
+    summa.decimals = 2;
+    return {
+        {QStringLiteral("fio"), QStringLiteral("Фамилия И.О.")},
+        {QStringLiteral("marka"), QStringLiteral("Марка изделия")},
+        {QStringLiteral("vid"), QStringLiteral("Операция")},
+        {QStringLiteral("nmn"), QStringLiteral("Вид")},
+        {QStringLiteral("color"), QStringLiteral("Цвет"), centre},
+        {QStringLiteral("time"), QStringLiteral("Часы"), right},
+        {QStringLiteral("kol_vo"), QStringLiteral("Кол-во"), right},
+        {QStringLiteral("brak"), QStringLiteral("Брак"), right},
+        summa,
+        prize,
+        ok,
+        {QStringLiteral("vvod"), QStringLiteral("Заведен"), centre},
+    };
+}
+
+QPushButton* makeButton(QWidget* parent, const char* name, const QString& caption) {
+    auto* b = new QPushButton(caption, parent);
+    b->setObjectName(QLatin1String(name));
+    b->setAccessibleName(caption);
+    b->setAutoDefault(false);
+    return b;
+}
+
+QRadioButton* makeRadio(QWidget* parent, const char* name, const QString& caption) {
+    auto* r = new QRadioButton(caption, parent);
+    r->setObjectName(QLatin1String(name));
+    r->setAccessibleName(caption);
+    r->setAutoFillBackground(true);
+    return r;
+}
+
+} // namespace
+
+TForm1::TForm1(const QStringList& args, QWidget* parent)
+    : QDialog(parent), updtOK(QLatin1String(TDataModule6::kConnectionName),
+                              {QStringLiteral("update accounts_dep.smena set ok=:ok where id=:id")}) {
+    Form1 = this;
+    setObjectName(QStringLiteral("Form1"));
+    setWindowTitle(QStringLiteral("Табель"));
+    setWindowFlags(Qt::Window | Qt::WindowTitleHint | Qt::WindowCloseButtonHint | Qt::WindowMinimizeButtonHint |
+                   Qt::MSWindowsFixedSizeDialogHint);
+    setModal(true);
+
+    // Creating the journal makes the data module and the connection, then the login window.
+    Startup::connectDatabase(this, args);
+    buildWindow();
+    buildMenu();
+    RadioButton1->setChecked(true);
+    chooseShift(1);
+    CurrentSmena = &DataModule6->Smena1;
+
+    Timer1 = new QTimer(this);
+    Timer1->setObjectName(QStringLiteral("Timer1"));
+    Timer1->setInterval(30000);
+    connectGuarded(Timer1, &QTimer::timeout, this, &TForm1::Timer1Timer);
+    Timer1->start();
+}
+
+TForm1::~TForm1() {
+    if (Form1 == this)
+        Form1 = nullptr;
+}
+
+void TForm1::buildWindow() {
+    RadioButton1 = makeRadio(this, "RadioButton1", QStringLiteral("Смена №1"));
+    RadioButton2 = makeRadio(this, "RadioButton2", QStringLiteral("Смена №2"));
+    RadioButton3 = makeRadio(this, "RadioButton3", QStringLiteral("Смена №3"));
+    RadioButton4 = makeRadio(this, "RadioButton4", QStringLiteral("Переработка"));
+    CBox1 = new QCheckBox(QStringLiteral("Выходной"), this);
+    CBox1->setObjectName(QStringLiteral("CBox1"));
+    CBox1->setAccessibleName(QStringLiteral("Выходной"));
+    CBox1->setAutoFillBackground(true);
+
+    DateT = new QDateEdit(QDate::currentDate(), this);
+    DateT->setObjectName(QStringLiteral("DateT"));
+    DateT->setCalendarPopup(true);
+    DateT->setDisplayFormat(QStringLiteral("dd.MM.yyyy"));
+    DateT->setAccessibleName(QStringLiteral("Дата"));
+    DateT->setMinimumWidth(120);
+    auto* dateLabel = new QLabel(QStringLiteral("&Дата:"), this);
+    dateLabel->setBuddy(DateT);
+    // The journal reloads when the calendar closes or Enter is pressed, not on every
+    // keystroke and not when the field is left with Tab.
+    m_calendar = new QCalendarWidget(DateT);
+    m_calendar->setObjectName(QStringLiteral("DateTCalendar"));
+    DateT->setCalendarWidget(m_calendar);
+    DateT->installEventFilter(this);
+    m_calendar->installEventFilter(this);
+
+    auto* top = new QHBoxLayout;
+    for (QWidget* w : {static_cast<QWidget*>(RadioButton1), static_cast<QWidget*>(RadioButton2),
+                       static_cast<QWidget*>(RadioButton3), static_cast<QWidget*>(RadioButton4)})
+        top->addWidget(w);
+    top->addSpacing(16);
+    top->addWidget(CBox1);
+    top->addStretch();
+    top->addWidget(dateLabel);
+    top->addWidget(DateT);
+
+    DataSource1 = new DatasetModel(DataModule6->Smena1, journalColumns(), this);
+    DataSource2 = new DatasetModel(DataModule6->Smena2, journalColumns(), this);
+    DataSource3 = new DatasetModel(DataModule6->Smena3, journalColumns(), this);
+    DataSource4 = new DatasetModel(DataModule6->Smena4, journalColumns(), this);
+    DBGrid2 = new DataGrid(this);
+    DBGrid2->setObjectName(QStringLiteral("DBGrid2"));
+    DBGrid2->setAccessibleName(QStringLiteral("Записи смены"));
+    DBGrid2->setSource(DataSource1);
+    const int widths[] = {190, 130, 150, 130, 50, 50, 70, 50, 90, 70, 40, 140};
+    for (int i = 0; i < int(std::size(widths)); ++i)
+        DBGrid2->setColumnWidth(i, widths[i]);
+    DBGrid2->horizontalHeader()->setStretchLastSection(true);
+
+    Button1 = makeButton(this, "Button1", QStringLiteral("Добавить"));
+    Button2 = makeButton(this, "Button2", QStringLiteral("Изменить"));
+    Button3 = makeButton(this, "Button3", QStringLiteral("Удалить"));
+    Button6 = makeButton(this, "Button6", QStringLiteral("Покраска"));
+    Button7 = makeButton(this, "Button7", QStringLiteral("Бригада"));
+    Button8 = makeButton(this, "Button8", QStringLiteral("Обновить"));
+    Button5 = makeButton(this, "Button5", QStringLiteral("Ср.сд./хоз. работы"));
+    Button4 = makeButton(this, "Button4", QStringLiteral("Выход"));
+    PopupMenu1 = new QMenu(Button1);
+    PopupMenu1->setObjectName(QStringLiteral("PopupMenu1"));
+    N21 = PopupMenu1->addAction(QStringLiteral("Копия"));
+    N21->setObjectName(QStringLiteral("N21"));
+    Button1->setContextMenuPolicy(Qt::CustomContextMenu);
+    connect(Button1, &QWidget::customContextMenuRequested, this,
+            [this](const QPoint& pos) { PopupMenu1->popup(Button1->mapToGlobal(pos)); });
+
+    auto* bottom = new QHBoxLayout;
+    for (QPushButton* b : {Button1, Button2, Button3, Button6, Button7})
+        bottom->addWidget(b);
+    bottom->addStretch();
+    for (QPushButton* b : {Button8, Button5, Button4})
+        bottom->addWidget(b);
+
+    auto* layout = new QVBoxLayout(this);
+    layout->addLayout(top);
+    layout->addWidget(DBGrid2, 1);
+    layout->addLayout(bottom);
+
+    connect(RadioButton1, &QRadioButton::toggled, this, [this](bool on) { if (on) guarded([this] { RadioButton1Click(); }); });
+    connect(RadioButton2, &QRadioButton::toggled, this, [this](bool on) { if (on) guarded([this] { RadioButton2Click(); }); });
+    connect(RadioButton3, &QRadioButton::toggled, this, [this](bool on) { if (on) guarded([this] { RadioButton3Click(); }); });
+    connect(RadioButton4, &QRadioButton::toggled, this, [this](bool on) { if (on) guarded([this] { RadioButton4Click(); }); });
+    connectGuarded(CBox1, &QCheckBox::toggled, this, &TForm1::CBox1Click);
+    connectGuarded(DBGrid2, &QAbstractItemView::doubleClicked, this, &TForm1::DBGrid2DblClick);
+    connectGuarded(Button3, &QPushButton::clicked, this, &TForm1::Button3Click);
+    connectGuarded(Button8, &QPushButton::clicked, this, &TForm1::Button8Click);
+    connectGuarded(Button4, &QPushButton::clicked, this, &TForm1::Button4Click);
+
+    setFixedSize(1180, 640);
+}
+
+void TForm1::buildMenu() {
+    MainMenu1 = new QMenuBar(this);
+    MainMenu1->setObjectName(QStringLiteral("MainMenu1"));
+    layout()->setMenuBar(MainMenu1);
+    auto item = [](QMenu* menu, const char* name, const QString& caption) {
+        QAction* a = menu->addAction(caption);
+        a->setObjectName(QLatin1String(name));
+        return a;
+    };
+    auto submenu = [](QWidget* owner, const char* name, const QString& caption, QAction*& action) {
+        auto* m = new QMenu(caption, owner);
+        m->setObjectName(QLatin1String(name) + QStringLiteral("Menu"));
+        action = m->menuAction();
+        action->setObjectName(QLatin1String(name));
+        return m;
+    };
+
+    QMenu* refs = submenu(this, "N2", QStringLiteral("Справочники"), N2);
+    N1 = item(refs, "N1", QStringLiteral("Рабочие"));
+    N3 = item(refs, "N3", QStringLiteral("Изделия"));
+    N4 = item(refs, "N4", QStringLiteral("Цены"));
+    N6 = item(refs, "N6", QStringLiteral("Операции"));
+    N8 = item(refs, "N8", QStringLiteral("Ном. группы"));
+    MainMenu1->addMenu(refs);
+
+    QMenu* timesheets = submenu(this, "N11", QStringLiteral("Табель"), N11);
+    N9 = item(timesheets, "N9", QStringLiteral("Табель сделка"));
+    N13 = item(timesheets, "N13", QStringLiteral("Табель по сменам"));
+    QMenu* aux = submenu(timesheets, "N14", QStringLiteral("Табель хоз. работ"), N14);
+    N20 = item(aux, "N20", QStringLiteral("По людям"));
+    N22 = item(aux, "N22", QStringLiteral("По номенклатуре"));
+    timesheets->addMenu(aux);
+    QMenu* avg = submenu(timesheets, "N15", QStringLiteral("Табель ср. сдельная"), N15);
+    N18 = item(avg, "N18", QStringLiteral("По людям"));
+    N19 = item(avg, "N19", QStringLiteral("По номенклатуре"));
+    timesheets->addMenu(avg);
+    N17 = item(timesheets, "N17", QStringLiteral("Общий табель"));
+    N23 = item(timesheets, "N23", QStringLiteral("Общий табель ЗП"));
+    MainMenu1->addMenu(timesheets);
+
+    QMenu* reports = submenu(this, "N7", QStringLiteral("Отчеты"), N7);
+    N10 = item(reports, "N10", QStringLiteral("Сводные отчеты"));
+    MainMenu1->addMenu(reports);
+
+    N5 = MainMenu1->addAction(QStringLiteral("Выход"));
+    N5->setObjectName(QStringLiteral("N5"));
+    connectGuarded(N5, &QAction::triggered, this, &TForm1::Button4Click);
+    // Two service commands stay in the menu but are never shown.
+    N12 = MainMenu1->addAction(QStringLiteral("Импорт"));
+    N12->setObjectName(QStringLiteral("N12"));
+    N12->setVisible(false);
+    N16 = MainMenu1->addAction(QStringLiteral("Структура БД"));
+    N16->setObjectName(QStringLiteral("N16"));
+    N16->setVisible(false);
+}
+
+void TForm1::showEvent(QShowEvent* event) {
+    QDialog::showEvent(event);
+    if (event->spontaneous())
+        return;
+    if (const QScreen* screen = this->screen())
+        move(screen->availableGeometry().center() - rect().center());
+    guarded([this] { FormActivate(); });
+}
+
+bool TForm1::eventFilter(QObject* watched, QEvent* event) {
+    if (!m_calendar)
+        return QDialog::eventFilter(watched, event);
+    if (watched == DateT && event->type() == QEvent::KeyPress) {
+        const auto* key = static_cast<QKeyEvent*>(event);
+        if (key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) {
+            guarded([this] { DateTChange(); });
+            return true;
+        }
+    } else if (watched == m_calendar && event->type() == QEvent::Hide) {
+        // The calendar drop-down has closed.
+        QTimer::singleShot(0, this, [this] { guarded([this] { DateTChange(); }); });
+    }
+    return QDialog::eventFilter(watched, event);
+}
+
+QDate TForm1::journalDate() const {
+    return DateT->date();
+}
+
+Dataset& TForm1::selectCurrentSmena() {
+    CurrentSmena = &DataModule6->smenaDataset(ShiftSelector);
+    return *CurrentSmena;
+}
+
+int TForm1::showChild(QDialog* window) {
+    const int result = Messages::execModal(window);
+    guarded([this] { FormActivate(); });
+    return result;
+}
+
+void TForm1::applyRights(const JournalRights& r) {
+    Button1->setEnabled(r.add);
+    Button2->setEnabled(r.change);
+    Button3->setEnabled(r.remove);
+    Button8->setEnabled(r.refresh);
+    for (QRadioButton* b : {RadioButton1, RadioButton2, RadioButton3, RadioButton4})
+        b->setEnabled(r.shifts);
+    CBox1->setEnabled(r.dayOff);
+    DateT->setEnabled(r.date);
+    DBGrid2->setEnabled(r.grid);
+    N2->setEnabled(r.references);
+    N11->setEnabled(r.timesheets);
+}
+
+void TForm1::reopenAll() {
+    for (int shift = 1; shift <= 4; ++shift) {
+        Dataset& ds = DataModule6->smenaDataset(shift);
+        ds.setParam(QStringLiteral("data"), journalDate());
+        ds.open();
+    }
+}
+
+void TForm1::FormActivate() {
+    {
+        const QSignalBlocker block(DateT);
+        DateT->setDate(QDate::currentDate());
+    }
+    if (isWeekend(journalDate()))
+        CBox1->setChecked(true);
+    for (int shift = 1; shift <= 4; ++shift) {
+        Dataset& ds = DataModule6->smenaDataset(shift);
+        ds.close();
+        ds.setFiltered(false);
+    }
+    reopenAll();
+}
+
+void TForm1::DateTChange() {
+    WaitCursor wait;
+    for (int shift = 1; shift <= 4; ++shift)
+        DataModule6->smenaDataset(shift).close();
+    reopenAll();
+    CBox1->setChecked(isWeekend(journalDate()));
+    DBGrid2->setFocus();
+}
+
+void TForm1::chooseShift(int shift) {
+    QRadioButton* buttons[] = {RadioButton1, RadioButton2, RadioButton3, RadioButton4};
+    DatasetModel* sources[] = {DataSource1, DataSource2, DataSource3, DataSource4};
+    DBGrid2->setSource(sources[shift - 1]);
+    for (int i = 0; i < 4; ++i) {
+        QRadioButton* b = buttons[i];
+        const bool chosen = i == shift - 1;
+        QPalette pal = QApplication::palette(b);
+        if (chosen)
+            pal.setColor(QPalette::Window, QColor(50, 205, 50));
+        b->setPalette(pal);
+        QFont f = b->font();
+        f.setBold(chosen);
+        b->setFont(f);
+    }
+    ShiftSelector = shift;
+}
+
+void TForm1::RadioButton1Click() { chooseShift(1); }
+void TForm1::RadioButton2Click() { chooseShift(2); }
+void TForm1::RadioButton3Click() { chooseShift(3); }
+void TForm1::RadioButton4Click() { chooseShift(4); }
+
+void TForm1::CBox1Click() {
+    QPalette pal = QApplication::palette(CBox1);
+    QFont f = CBox1->font();
+    f.setBold(CBox1->isChecked());
+    if (CBox1->isChecked())
+        pal.setColor(QPalette::WindowText, Qt::red);
+    CBox1->setPalette(pal);
+    CBox1->setFont(f);
+}
+
+void TForm1::DBGrid2DblClick() {
+    if (StoredLogin == kShopMasterLogin)
+        return;
+    Dataset& ds = selectCurrentSmena();
+    if (ds.isEmpty())
+        return;
+    updtOK.setParam(QStringLiteral("ok"), isAccepted(ds.value(QStringLiteral("ok"))) ? QStringLiteral("no")
+                                                                                     : QStringLiteral("ok"));
+    updtOK.setParam(QStringLiteral("id"), ds.value(QStringLiteral("id")).toInt());
+    updtOK.execute();
+    const int recNo = ds.recNo();
+    ds.close();
+    ds.open();
+    ds.setRecNo(recNo);
+}
+
+void TForm1::Button3Click() {
+    const QDate date = journalDate();
+    Dataset& ds = selectCurrentSmena();
+    const QString id = ds.value(QStringLiteral("id")).toString();
+    Command& del = DataModule6->DelSmena;
+    del.setSql(QStringLiteral("delete from accounts_dep.smena where id=") + id);
+    if (id.isEmpty())
+        return;
+    bool deleted = false;
+    int workerId = 0;
+    if (Messages::ask(QStringLiteral("Удалить позицию из списка?"), QStringLiteral("Удаление"))) {
+        workerId = ds.value(QStringLiteral("w_id")).toInt();
+        // The record and its hours-grid cell change together or not at all.
+        Transaction tx(QLatin1String(TDataModule6::kConnectionName));
+        del.execute();
+        HoursGridUpkeep::afterDelete(PieceWorkKey(workerId, ShiftSelector), date);
+        tx.commit();
+        deleted = true;
+    }
+    const int recNo = ds.recNo();
+    ds.close();
+    ds.open();
+    if (deleted)
+        ds.setRecNo(recNo);
+}
+
+void TForm1::Button8Click() {
+    WaitCursor wait;
+    for (int shift = 1; shift <= 4; ++shift)
+        DataModule6->smenaDataset(shift).close();
+    for (int shift = 1; shift <= 4; ++shift)
+        DataModule6->smenaDataset(shift).open();
+}
+
+void TForm1::Button4Click() {
+    reject();
+}
+
+void TForm1::Timer1Timer() {
+    if (Form23)
+        Form23->buildGate();
+}

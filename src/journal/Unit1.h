@@ -1,0 +1,106 @@
+#pragma once
+
+#include "app/BuildStamp.h"
+#include "app/LoginRole.h"
+#include "db/Command.h"
+
+#include <QDialog>
+
+class Dataset;
+class DataGrid;
+class DatasetModel;
+class QAction;
+class QCalendarWidget;
+class QCheckBox;
+class QDateEdit;
+class QMenu;
+class QMenuBar;
+class QPushButton;
+class QRadioButton;
+class QTimer;
+
+// Shift journal: the records of one date and shift, with their acceptance marks; the
+// window from which every other window of the program is opened.
+class TForm1 : public QDialog {
+    Q_OBJECT
+public:
+    // Creating the journal connects to the database named on the command line and puts
+    // up the login window.
+    explicit TForm1(const QStringList& args, QWidget* parent = nullptr);
+    ~TForm1() override;
+
+    // Top bar
+    QRadioButton* RadioButton1; // "Смена №1"
+    QRadioButton* RadioButton2; // "Смена №2"
+    QRadioButton* RadioButton3; // "Смена №3"
+    QRadioButton* RadioButton4; // "Переработка"
+    QCheckBox* CBox1;           // "Выходной"
+    QDateEdit* DateT;           // journal date
+    DataGrid* DBGrid2;
+    DatasetModel* DataSource1;
+    DatasetModel* DataSource2;
+    DatasetModel* DataSource3;
+    DatasetModel* DataSource4;
+    // Bottom bar
+    QPushButton* Button1; // "Добавить"
+    QPushButton* Button2; // "Изменить"
+    QPushButton* Button3; // "Удалить"
+    QPushButton* Button6; // "Покраска"
+    QPushButton* Button7; // "Бригада"
+    QPushButton* Button8; // "Обновить"
+    QPushButton* Button5; // "Ср.сд./хоз. работы"
+    QPushButton* Button4; // "Выход"
+    QMenu* PopupMenu1;    // context menu of "Добавить"
+    QAction* N21;         // "Копия"
+    QTimer* Timer1;       // build gate every 30 s
+    // Main menu
+    QMenuBar* MainMenu1;
+    QAction *N2, *N1, *N3, *N4, *N6, *N8;                      // "Справочники" and its items
+    QAction *N11, *N9, *N13, *N14, *N20, *N22, *N15, *N18, *N19, *N17, *N23; // "Табель"
+    QAction *N7, *N10;                                         // "Отчеты"
+    QAction *N5, *N12, *N16;                                   // "Выход", hidden "Импорт", "Структура БД"
+
+    // State read by other windows
+    int ShiftSelector = 1;
+    QString StoredLogin;
+    BuildStamp ClientBuildStamp;
+    Dataset* CurrentSmena = nullptr;
+    Command updtOK;
+
+    // Handlers
+    void FormActivate();
+    void DateTChange();
+    void RadioButton1Click();
+    void RadioButton2Click();
+    void RadioButton3Click();
+    void RadioButton4Click();
+    void CBox1Click();
+    void DBGrid2DblClick();
+    void Button3Click();
+    void Button8Click();
+    void Button4Click();
+    void Timer1Timer();
+
+    // The date the journal shows.
+    QDate journalDate() const;
+    // Switches the journal's commands on or off for the login role.
+    void applyRights(const JournalRights& rights);
+    // Sets the current shift dataset from the shift selector and returns it.
+    Dataset& selectCurrentSmena();
+    // Shows a window of the program modally; coming back reloads the journal.
+    int showChild(QDialog* window);
+
+protected:
+    void showEvent(QShowEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    void buildWindow();
+    void buildMenu();
+    void chooseShift(int shift);
+    void reopenAll();
+
+    QCalendarWidget* m_calendar = nullptr;
+};
+
+extern TForm1* Form1;

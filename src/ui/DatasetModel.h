@@ -1,0 +1,44 @@
+#pragma once
+
+#include "db/Dataset.h"
+
+#include <QAbstractTableModel>
+#include <QColor>
+#include <QFont>
+#include <QVector>
+
+#include <functional>
+
+// One column of a grid over a dataset: which field, under which title, how aligned.
+struct GridColumn {
+    QString field;
+    QString title;
+    Qt::Alignment alignment = Qt::AlignLeft | Qt::AlignVCenter;
+    bool visible = true;
+    int decimals = -1; // fixed decimals for numbers; -1 shows them as they come
+    // Optional per-cell look (font and text colour) from the row being drawn.
+    std::function<void(const Dataset&, int row, QFont&, QColor&)> style;
+};
+
+// Puts a dataset's rows into a grid: the window's "data source".
+class DatasetModel : public QAbstractTableModel {
+    Q_OBJECT
+public:
+    DatasetModel(Dataset& dataset, QVector<GridColumn> columns, QObject* parent = nullptr);
+
+    Dataset& dataset() const { return m_ds; }
+    const QVector<GridColumn>& columns() const { return m_columns; }
+
+    int rowCount(const QModelIndex& parent = {}) const override;
+    int columnCount(const QModelIndex& parent = {}) const override;
+    QVariant data(const QModelIndex& index, int role) const override;
+    QVariant headerData(int section, Qt::Orientation orientation, int role) const override;
+
+    // The text a cell shows for a value (dates day first, numbers with the column's decimals).
+    static QString displayText(const QVariant& value, int decimals);
+
+private:
+    Dataset& m_ds;
+    QVector<GridColumn> m_columns;
+    QVector<int> m_fieldIndexes;
+};
