@@ -660,4 +660,10 @@ END
 $$;
 ALTER ROLE sys SET DateStyle = 'ISO, DMY';
 
+-- The shop's data fits in the server's memory, so reading a row through an
+-- index costs little more than reading it in turn; with the server's default
+-- the planner hashes whole product and operation tables to join a day's few
+-- hundred shift records.
+ALTER ROLE sys SET random_page_cost = 1.1;
+
 COMMIT;

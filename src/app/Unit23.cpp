@@ -31,6 +31,7 @@ TForm23::TForm23(QWidget* parent) : QDialog(parent) {
     Edit1->setEchoMode(QLineEdit::Password);
     Edit1->setAccessibleName(QStringLiteral("Код доступа"));
     Label1->setBuddy(Edit1);
+    Edit1->setFocus();
 
     Button1 = new QPushButton(QStringLiteral("Вход"), this);
     Button1->setObjectName(QStringLiteral("Button1"));

@@ -358,10 +358,7 @@ void TForm1::chooseShift(int shift) {
     for (int i = 0; i < 4; ++i) {
         QRadioButton* b = buttons[i];
         const bool chosen = i == shift - 1;
-        QPalette pal = QApplication::palette(b);
-        if (chosen)
-            pal.setColor(QPalette::Window, QColor(50, 205, 50));
-        b->setPalette(pal);
+        b->setStyleSheet(chosen ? QStringLiteral("QRadioButton { background-color: rgb(50, 205, 50); }") : QString());
         QFont f = b->font();
         f.setBold(chosen);
         b->setFont(f);

@@ -39,6 +39,14 @@ QString DatasetModel::displayText(const QVariant& v, int decimals) {
         if (decimals >= 0)
             return QString::number(v.toDouble(), 'f', decimals);
         return QString::number(v.toDouble(), 'g', 15);
+    case QMetaType::QString: {
+        // Fixed-width names (operation types) come padded with blanks.
+        const QString text = v.toString();
+        qsizetype end = text.size();
+        while (end > 0 && text.at(end - 1) == QLatin1Char(' '))
+            --end;
+        return text.left(end);
+    }
     default:
         if (decimals >= 0) {
             bool ok = false;

@@ -1,0 +1,85 @@
+// Journal date switch on a plant of realistic size: the time from choosing a date to the
+// four shift lists being read and the grid showing them, as the user waits for it.
+//   bench_journal DATABASE HOST:PORT
+#include "app/Termination.h"
+#include "app/Unit23.h"
+#include "db/Unit6.h"
+#include "journal/Unit1.h"
+#include "ui/DataGrid.h"
+#include "ui/Messages.h"
+
+#include <QApplication>
+#include <QDateEdit>
+#include <QElapsedTimer>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTextStream>
+
+#include <algorithm>
+#include <cstdio>
+
+namespace {
+
+// Nobody sits at the benchmark: messages are printed, questions answered No.
+class UnattendedUser : public Messages::Sink {
+public:
+    void show(const QString& text, const QString&, Messages::Icon) override { report(text); }
+    bool ask(const QString&, const QString&) override { return false; }
+    void standardError(const QString& text) override { report(text); }
+    int execModal(QDialog*) override { return 0; }
+    static void report(const QString& text) { std::fprintf(stderr, "message: %s\n", qPrintable(text)); }
+};
+
+double percentile(std::vector<double> v, double p) {
+    std::sort(v.begin(), v.end());
+    return v[std::min(v.size() - 1, size_t(p * (v.size() - 1) + 0.5))];
+}
+
+} // namespace
+
+int main(int argc, char* argv[]) {
+    QApplication app(argc, argv);
+    if (argc < 3) {
+        std::fprintf(stderr, "usage: bench_journal DATABASE HOST:PORT\n");
+        return 2;
+    }
+    UnattendedUser user;
+    Messages::setSink(&user);
+    TForm1 journal({QString::fromLocal8Bit(argv[1]), QString::fromLocal8Bit(argv[2])});
+    if (Termination::requested() || !Form23)
+        return 1;
+    Form23->Edit1->setText(QStringLiteral("53172640"));
+    Form23->Button1->click();
+    journal.show();
+
+    // Working days spread over the last year of records.
+    std::vector<QDate> dates;
+    for (QDate d(2025, 12, 1); dates.size() < 60; d = d.addDays(3))
+        if (d.dayOfWeek() < 6)
+            dates.push_back(d);
+
+    std::vector<double> ms;
+    int rows = 0;
+    for (int round = 0; round < 2; ++round) { // the first round warms the server's caches
+        ms.clear();
+        for (const QDate& d : dates) {
+            journal.DateT->setDate(d);
+            QElapsedTimer t;
+            t.start();
+            journal.DateTChange();
+            QApplication::processEvents(); // the grid repaints
+            ms.push_back(t.nsecsElapsed() / 1e6);
+            rows = 0;
+            for (int s = 1; s <= 4; ++s)
+                rows += DataModule6->smenaDataset(s).recordCount();
+        }
+    }
+    QTextStream out(stdout);
+    out << "journal date switch over " << ms.size() << " dates (" << rows << " records on the last date, all shifts)\n"
+        << QStringLiteral("  median %1 ms, p95 %2 ms, max %3 ms (target: under 30 ms)\n")
+               .arg(percentile(ms, 0.5), 0, 'f', 1)
+               .arg(percentile(ms, 0.95), 0, 'f', 1)
+               .arg(*std::max_element(ms.begin(), ms.end()), 0, 'f', 1);
+    delete Form23;
+    return 0;
+}
