@@ -14,7 +14,7 @@ namespace Startup {
 bool connectDatabase(QObject* owner, const QStringList& args) {
     new TDataModule6(owner);
     try {
-        DataModule6->disconnect();
+        DataModule6->closeConnection();
         DataModule6->connectTo(Connection::parse(Connection::forCommandLine(args)));
         auto* login = new TForm23;
         login->show();

@@ -11,14 +11,12 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QScreen>
-#include <QShowEvent>
 #include <QTimer>
 #include <QVBoxLayout>
 
 TForm23* Form23 = nullptr;
 
-TForm23::TForm23(QWidget* parent) : QDialog(parent) {
+TForm23::TForm23(QWidget* parent) : FormBase(parent) {
     setObjectName(QStringLiteral("Form23"));
     setWindowTitle(QStringLiteral("Авторизация"));
     setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowCloseButtonHint |
@@ -66,15 +64,6 @@ TForm23::TForm23(QWidget* parent) : QDialog(parent) {
 TForm23::~TForm23() {
     if (Form23 == this)
         Form23 = nullptr;
-}
-
-void TForm23::showEvent(QShowEvent* event) {
-    QDialog::showEvent(event);
-    if (event->spontaneous())
-        return;
-    if (const QScreen* screen = this->screen())
-        move(screen->availableGeometry().center() - rect().center());
-    guarded([this] { FormActivate(); });
 }
 
 // Esc and the window's close button act as "Отмена".

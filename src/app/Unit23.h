@@ -3,7 +3,7 @@
 #include "app/BuildStamp.h"
 #include "app/LoginRole.h"
 
-#include <QDialog>
+#include "ui/FormBase.h"
 
 class QLabel;
 class QLineEdit;
@@ -12,7 +12,7 @@ class QTimer;
 
 // Login window: asks the access code, decides what this workstation's user may do, keeps
 // old builds of the program off the database, then opens the shift journal.
-class TForm23 : public QDialog {
+class TForm23 : public FormBase {
     Q_OBJECT
 public:
     explicit TForm23(QWidget* parent = nullptr);
@@ -24,7 +24,7 @@ public:
     QPushButton* Button2; // "Отмена"
     QTimer* Timer1;       // ends the program 5 s after an old build was refused
 
-    void FormActivate();
+    void FormActivate() override;
     void Button1Click();
     void Button2Click();
     void Timer1Timer();
@@ -35,7 +35,6 @@ public:
     LoginRole role() const { return m_role; }
 
 protected:
-    void showEvent(QShowEvent* event) override;
     void reject() override;
 
 private:

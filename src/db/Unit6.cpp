@@ -157,11 +157,11 @@ TDataModule6::TDataModule6(QObject* parent)
 TDataModule6::~TDataModule6() {
     if (DataModule6 == this)
         DataModule6 = nullptr;
-    disconnect();
+    closeConnection();
 }
 
 void TDataModule6::connectTo(const ConnectionParams& p) {
-    disconnect();
+    closeConnection();
     QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QPSQL"), QLatin1String(kConnectionName));
     db.setHostName(p.host);
     db.setPort(p.port);
@@ -181,7 +181,7 @@ void TDataModule6::connectTo(const ConnectionParams& p) {
             throw DbError(q.lastError().text(), setting);
 }
 
-void TDataModule6::disconnect() {
+void TDataModule6::closeConnection() {
     for (Dataset* ds : {&Workers, &Izdel, &Vid_oper, &Oper, &Smena1, &Smena2, &Smena3, &Smena4, &H_Tabel_1,
                         &H_Tabel_2, &H_Tabel_3, &Control})
         ds->close();

@@ -21,7 +21,7 @@ public:
     // Opens ADO_DB with the given settings (closing it first); throws DbError when the
     // server cannot be reached or refuses. Day-first dates are switched on for the session.
     void connectTo(const ConnectionParams& params);
-    void disconnect();
+    void closeConnection();
     bool isConnected() const;
 
     // Count check: runs `sql` (one row, integer column "cnt"). A count above zero shows

@@ -22,8 +22,6 @@
 #include <QMenuBar>
 #include <QPushButton>
 #include <QRadioButton>
-#include <QScreen>
-#include <QShowEvent>
 #include <QTimer>
 #include <QVBoxLayout>
 
@@ -90,7 +88,7 @@ QRadioButton* makeRadio(QWidget* parent, const char* name, const QString& captio
 } // namespace
 
 TForm1::TForm1(const QStringList& args, QWidget* parent)
-    : QDialog(parent), updtOK(QLatin1String(TDataModule6::kConnectionName),
+    : FormBase(parent), updtOK(QLatin1String(TDataModule6::kConnectionName),
                               {QStringLiteral("update accounts_dep.smena set ok=:ok where id=:id")}) {
     Form1 = this;
     setObjectName(QStringLiteral("Form1"));
@@ -196,10 +194,18 @@ void TForm1::buildWindow() {
     layout->addWidget(DBGrid2, 1);
     layout->addLayout(bottom);
 
-    connect(RadioButton1, &QRadioButton::toggled, this, [this](bool on) { if (on) guarded([this] { RadioButton1Click(); }); });
-    connect(RadioButton2, &QRadioButton::toggled, this, [this](bool on) { if (on) guarded([this] { RadioButton2Click(); }); });
-    connect(RadioButton3, &QRadioButton::toggled, this, [this](bool on) { if (on) guarded([this] { RadioButton3Click(); }); });
-    connect(RadioButton4, &QRadioButton::toggled, this, [this](bool on) { if (on) guarded([this] { RadioButton4Click(); }); });
+    // A shift button acts when it becomes checked, not when it loses the check.
+    const std::pair<QRadioButton*, void (TForm1::*)()> shiftHandlers[] = {
+        {RadioButton1, &TForm1::RadioButton1Click},
+        {RadioButton2, &TForm1::RadioButton2Click},
+        {RadioButton3, &TForm1::RadioButton3Click},
+        {RadioButton4, &TForm1::RadioButton4Click},
+    };
+    for (const auto& [button, handler] : shiftHandlers)
+        connect(button, &QRadioButton::toggled, this, [this, handler](bool on) {
+            if (on)
+                guarded([this, handler] { (this->*handler)(); });
+        });
     connectGuarded(CBox1, &QCheckBox::toggled, this, &TForm1::CBox1Click);
     connectGuarded(DBGrid2, &QAbstractItemView::doubleClicked, this, &TForm1::DBGrid2DblClick);
     connectGuarded(Button3, &QPushButton::clicked, this, &TForm1::Button3Click);
@@ -265,18 +271,9 @@ void TForm1::buildMenu() {
     N16->setVisible(false);
 }
 
-void TForm1::showEvent(QShowEvent* event) {
-    QDialog::showEvent(event);
-    if (event->spontaneous())
-        return;
-    if (const QScreen* screen = this->screen())
-        move(screen->availableGeometry().center() - rect().center());
-    guarded([this] { FormActivate(); });
-}
-
 bool TForm1::eventFilter(QObject* watched, QEvent* event) {
     if (!m_calendar)
-        return QDialog::eventFilter(watched, event);
+        return FormBase::eventFilter(watched, event);
     if (watched == DateT && event->type() == QEvent::KeyPress) {
         const auto* key = static_cast<QKeyEvent*>(event);
         if (key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) {
@@ -287,7 +284,7 @@ bool TForm1::eventFilter(QObject* watched, QEvent* event) {
         // The calendar drop-down has closed.
         QTimer::singleShot(0, this, [this] { guarded([this] { DateTChange(); }); });
     }
-    return QDialog::eventFilter(watched, event);
+    return FormBase::eventFilter(watched, event);
 }
 
 QDate TForm1::journalDate() const {
@@ -297,12 +294,6 @@ QDate TForm1::journalDate() const {
 Dataset& TForm1::selectCurrentSmena() {
     CurrentSmena = &DataModule6->smenaDataset(ShiftSelector);
     return *CurrentSmena;
-}
-
-int TForm1::showChild(QDialog* window) {
-    const int result = Messages::execModal(window);
-    guarded([this] { FormActivate(); });
-    return result;
 }
 
 void TForm1::applyRights(const JournalRights& r) {

@@ -4,7 +4,7 @@
 #include "app/LoginRole.h"
 #include "db/Command.h"
 
-#include <QDialog>
+#include "ui/FormBase.h"
 
 class Dataset;
 class DataGrid;
@@ -21,7 +21,7 @@ class QTimer;
 
 // Shift journal: the records of one date and shift, with their acceptance marks; the
 // window from which every other window of the program is opened.
-class TForm1 : public QDialog {
+class TForm1 : public FormBase {
     Q_OBJECT
 public:
     // Creating the journal connects to the database named on the command line and puts
@@ -68,7 +68,7 @@ public:
     Command updtOK;
 
     // Handlers
-    void FormActivate();
+    void FormActivate() override;
     void DateTChange();
     void RadioButton1Click();
     void RadioButton2Click();
@@ -87,11 +87,8 @@ public:
     void applyRights(const JournalRights& rights);
     // Sets the current shift dataset from the shift selector and returns it.
     Dataset& selectCurrentSmena();
-    // Shows a window of the program modally; coming back reloads the journal.
-    int showChild(QDialog* window);
 
 protected:
-    void showEvent(QShowEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:

@@ -82,6 +82,22 @@ private slots:
         QCOMPARE(DataModule6->normalizeDecimal("2,5"), QStringLiteral("2.5"));
     }
 
+    void journalTimerEndsAnOldBuildOnceANewerOneRan() {
+        TestDatabase db;
+        FakeMessages user;
+        ProgramUnderTest program(db);
+        QCOMPARE(Form1->Timer1->interval(), 30000);
+        QVERIFY(Form1->Timer1->isActive());
+        Form1->Timer1Timer();
+        QVERIFY(!Termination::requested());
+        db.exec("update accounts_dep.ver set t = t + 1");
+        Form1->Timer1Timer();
+        QCOMPARE(user.texts(),
+                 QStringList{QStringLiteral("Версия программы не соответсвует БД! Запустите программу через 5 мин.")});
+        QVERIFY(Termination::requested());
+        QVERIFY(Form23->Timer1->isActive());
+    }
+
     void missingRegisterIsReportedAndLoginStaysUsable() {
         TestDatabase db;
         db.exec("drop table accounts_dep.ver");

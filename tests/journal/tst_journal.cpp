@@ -219,6 +219,20 @@ private slots:
         QCOMPARE(t.j()->DateT->date(), kMonday);
     }
 
+    void failedUpkeepLeavesTheRecord() {
+        Journal t;
+        const int id = t.add(11, kMonday, "no");
+        t.showDate(kMonday);
+        t.db.exec("alter table accounts_dep.h_tabel rename to h_tabel_away");
+        t.user.answers = {true};
+        t.j()->Button3->click();
+        QCOMPARE(t.user.shown.size(), 2);
+        QCOMPARE(t.user.shown[1].kind, QStringLiteral("standardError"));
+        QVERIFY2(t.user.shown[1].text.contains("h_tabel"), qPrintable(t.user.shown[1].text));
+        // The record and its hours cell change together: the refused cell keeps the record.
+        QCOMPARE(t.db.scalar(QStringLiteral("select count(*) from accounts_dep.smena where id=%1").arg(id)).toInt(), 1);
+    }
+
     void emptyShiftIgnoresDeleteAndDoubleClick() {
         Journal t;
         t.showDate(kMonday);
