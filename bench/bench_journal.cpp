@@ -52,9 +52,9 @@ int main(int argc, char* argv[]) {
     Form23->Button1->click();
     journal.show();
 
-    // Working days spread over the last year of records.
+    // Working days spread over most of a year of records.
     std::vector<QDate> dates;
-    for (QDate d(2025, 12, 1); dates.size() < 60; d = d.addDays(3))
+    for (QDate d(2025, 3, 3); dates.size() < 100; d = d.addDays(2))
         if (d.dayOfWeek() < 6)
             dates.push_back(d);
 

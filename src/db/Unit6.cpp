@@ -171,14 +171,10 @@ void TDataModule6::connectTo(const ConnectionParams& p) {
     db.setConnectOptions(QStringLiteral("sslmode=%1;connect_timeout=%2").arg(p.sslMode).arg(p.connectTimeoutSeconds));
     if (!db.open())
         throw DbError(db.lastError().text(), QStringLiteral("connect"));
-    QSqlQuery q(db);
     // Bare DD.MM.YYYY literals in statements mean day first, whatever the server's default.
-    // Stored statements are re-run with dates and months whose row counts differ widely (a
-    // working day against a Sunday, a month against a year), so each run gets its own plan.
-    for (const QString& setting : {QStringLiteral("SET DateStyle TO 'ISO, DMY'"),
-                                   QStringLiteral("SET plan_cache_mode TO force_custom_plan")})
-        if (!q.exec(setting))
-            throw DbError(q.lastError().text(), setting);
+    QSqlQuery q(db);
+    if (!q.exec(QStringLiteral("SET DateStyle TO 'ISO, DMY'")))
+        throw DbError(q.lastError().text(), q.lastQuery());
 }
 
 void TDataModule6::closeConnection() {

@@ -7,7 +7,9 @@
 #include "ui/DataGrid.h"
 
 #include <QCheckBox>
+#include <QCalendarWidget>
 #include <QDateEdit>
+#include <QHideEvent>
 #include <QMenu>
 #include <QMenuBar>
 #include <QPushButton>
@@ -160,6 +162,17 @@ private slots:
         QCOMPARE(DataModule6->Smena1.param("data").toDate(), QDate::currentDate());
         QTest::keyClick(t.j()->DateT, Qt::Key_Enter);
         QCOMPARE(t.shown().recordCount(), 1);
+    }
+
+    void dateReloadsWhenTheCalendarCloses() {
+        Journal t;
+        t.add(11, kMonday, "no");
+        t.j()->DateT->setDate(kMonday);
+        QCOMPARE(t.shown().recordCount(), 0);
+        // The drop-down calendar closing is what the picker reports as the choice made.
+        QHideEvent closed;
+        QCoreApplication::sendEvent(t.j()->DateT->calendarWidget(), &closed);
+        QTRY_COMPARE(t.shown().recordCount(), 1);
     }
 
     void comingBackFromAWindowReturnsToToday() {
