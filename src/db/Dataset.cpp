@@ -92,6 +92,12 @@ void Dataset::close() {
     emit currentChanged(0);
 }
 
+void Dataset::release() {
+    close();
+    m_prepared.reset();
+    m_preparedText.clear();
+}
+
 void Dataset::rebuildVisible() {
     m_visible.clear();
     m_visible.reserve(m_rows.size());

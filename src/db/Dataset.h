@@ -47,6 +47,8 @@ public:
     void open();
     void close();
     bool isOpen() const { return m_open; }
+    // Closes and lets go of the statement prepared on the server (before the connection goes).
+    void release();
 
     // Counts, positions and reads see only the rows the filter lets through (when it is on).
     int recordCount() const { return int(m_visible.size()); }

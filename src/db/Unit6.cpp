@@ -180,7 +180,7 @@ void TDataModule6::connectTo(const ConnectionParams& p) {
 void TDataModule6::closeConnection() {
     for (Dataset* ds : {&Workers, &Izdel, &Vid_oper, &Oper, &Smena1, &Smena2, &Smena3, &Smena4, &H_Tabel_1,
                         &H_Tabel_2, &H_Tabel_3, &Control})
-        ds->close();
+        ds->release();
     if (QSqlDatabase::contains(QLatin1String(kConnectionName))) {
         {
             QSqlDatabase db = QSqlDatabase::database(QLatin1String(kConnectionName), false);
