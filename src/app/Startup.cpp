@@ -33,8 +33,7 @@ int run(const QStringList& args) {
     if (!Termination::requested() && Form23) {
         // Closing the login window (after the journal, or with "Отмена") ends the program.
         QObject::connect(Form23, &QDialog::finished, [] { Termination::request(); });
-        if (!Termination::requested())
-            QApplication::exec();
+        QApplication::exec();
     }
     delete Form23;
     delete journal;

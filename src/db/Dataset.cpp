@@ -73,11 +73,7 @@ void Dataset::open() {
     }
     query->finish();
     m_open = true;
-    rebuildVisible();
-    m_current = 0;
-    m_eof = m_visible.isEmpty();
-    emit reset();
-    emit currentChanged(recNo());
+    refilter();
 }
 
 void Dataset::close() {
@@ -104,6 +100,14 @@ void Dataset::rebuildVisible() {
     for (int i = 0; i < m_rows.size(); ++i)
         if (!m_filtered || !m_filter || m_filter(DatasetRow(*this, i)))
             m_visible.push_back(i);
+}
+
+void Dataset::refilter() {
+    rebuildVisible();
+    m_current = 0;
+    m_eof = m_visible.isEmpty();
+    emit reset();
+    emit currentChanged(recNo());
 }
 
 void Dataset::setRecNo(int recNo) {
@@ -166,22 +170,14 @@ QVariant Dataset::valueAt(int row, int col) const {
 
 void Dataset::setFilter(Filter filter) {
     m_filter = std::move(filter);
-    if (m_filtered && m_open) {
-        rebuildVisible();
-        m_current = 0;
-        emit reset();
-        emit currentChanged(recNo());
-    }
+    if (m_filtered && m_open)
+        refilter();
 }
 
 void Dataset::setFiltered(bool on) {
     if (m_filtered == on)
         return;
     m_filtered = on;
-    if (m_open) {
-        rebuildVisible();
-        m_current = 0;
-        emit reset();
-        emit currentChanged(recNo());
-    }
+    if (m_open)
+        refilter();
 }

@@ -43,7 +43,8 @@ public:
     void setParam(const QString& name, const QVariant& value) { m_params.insert(name, value); }
     QVariant param(const QString& name) const { return m_params.value(name); }
 
-    // Runs the statement and fetches every row. Throws DbError; the dataset is then closed.
+    // Runs the statement and fetches every row; an open dataset is re-read. Throws DbError;
+    // the dataset is then closed.
     void open();
     void close();
     bool isOpen() const { return m_open; }
@@ -86,6 +87,8 @@ signals:
 private:
     friend class DatasetRow;
     void rebuildVisible();
+    // Applies the filter anew and puts the cursor on the first row.
+    void refilter();
 
     QString m_connectionName;
     QStringList m_sql;

@@ -335,8 +335,6 @@ void TForm1::FormActivate() {
 
 void TForm1::DateTChange() {
     WaitCursor wait;
-    for (int shift = 1; shift <= 4; ++shift)
-        DataModule6->smenaDataset(shift).close();
     reopenAll();
     CBox1->setChecked(isWeekend(journalDate()));
     DBGrid2->setFocus();
@@ -383,7 +381,6 @@ void TForm1::DBGrid2DblClick() {
     updtOK.setParam(QStringLiteral("id"), ds.value(QStringLiteral("id")).toInt());
     updtOK.execute();
     const int recNo = ds.recNo();
-    ds.close();
     ds.open();
     ds.setRecNo(recNo);
 }
@@ -408,7 +405,6 @@ void TForm1::Button3Click() {
         deleted = true;
     }
     const int recNo = ds.recNo();
-    ds.close();
     ds.open();
     if (deleted)
         ds.setRecNo(recNo);
@@ -417,9 +413,7 @@ void TForm1::Button3Click() {
 void TForm1::Button8Click() {
     WaitCursor wait;
     for (int shift = 1; shift <= 4; ++shift)
-        DataModule6->smenaDataset(shift).close();
-    for (int shift = 1; shift <= 4; ++shift)
-        DataModule6->smenaDataset(shift).open();
+        DataModule6->smenaDataset(shift).open(); // re-reads with the parameters it has
 }
 
 void TForm1::Button4Click() {
