@@ -5,6 +5,13 @@
 #include "app/Unit23.h"
 #include "db/Unit6.h"
 #include "journal/Unit1.h"
+#include "reference/Unit2.h"
+#include "reference/Unit3.h"
+#include "reference/Unit5.h"
+#include "reference/Unit7.h"
+#include "reference/Unit8.h"
+#include "reference/Unit9.h"
+#include "team/Unit132.h"
 #include "ui/Messages.h"
 
 #include <QApplication>
@@ -27,14 +34,36 @@ bool connectDatabase(QObject* owner, const QStringList& args) {
     }
 }
 
+void createWindows() {
+    new TForm2;
+    new TForm3;
+    new TForm5;
+    new TForm7;
+    new TForm8;
+    new TForm9;
+    new TForm132;
+}
+
+void destroyWindows() {
+    delete Form132;
+    delete Form9;
+    delete Form8;
+    delete Form7;
+    delete Form5;
+    delete Form3;
+    delete Form2;
+}
+
 int run(const QStringList& args) {
     QApplication::setQuitOnLastWindowClosed(false);
     auto* journal = new TForm1(args);
     if (!Termination::requested() && Form23) {
+        createWindows();
         // Closing the login window (after the journal, or with "Отмена") ends the program.
         QObject::connect(Form23, &QDialog::finished, [] { Termination::request(); });
         QApplication::exec();
     }
+    destroyWindows();
     delete Form23;
     delete journal;
     return 0;

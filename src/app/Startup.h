@@ -13,6 +13,11 @@ namespace Startup {
 // "Подключение к БД отсутсвует!!!" and the program is asked to end; returns false.
 bool connectDatabase(QObject* owner, const QStringList& args);
 
+// Creates the program's other windows once, in their fixed order, after the journal has
+// connected; each lives, hidden until shown, until destroyWindows at the end of the run.
+void createWindows();
+void destroyWindows();
+
 // Runs the program for the given arguments (without the program name); always returns 0.
 int run(const QStringList& args);
 

@@ -17,6 +17,8 @@ public:
 
     void setParam(const QString& name, const QVariant& value) { m_params.insert(name, value); }
     QVariant param(const QString& name) const { return m_params.value(name); }
+    // Replaces every bound value: a shared command keeps nothing from its previous caller.
+    void setParams(const QVariantMap& params) { m_params = params; }
 
     // Runs the statement; returns the number of rows it touched. Throws DbError.
     int execute();

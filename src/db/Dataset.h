@@ -42,6 +42,8 @@ public:
 
     void setParam(const QString& name, const QVariant& value) { m_params.insert(name, value); }
     QVariant param(const QString& name) const { return m_params.value(name); }
+    // Forgets every value bound so far (a shared query about to get another statement).
+    void clearParams() { m_params.clear(); }
 
     // Runs the statement and fetches every row; an open dataset is re-read. Throws DbError;
     // the dataset is then closed.

@@ -196,9 +196,21 @@ bool TDataModule6::isConnected() const {
 }
 
 int TDataModule6::countCheck(const QString& sql, const QString& message) {
+    return countCheck(sql, {}, message);
+}
+
+int TDataModule6::countCheck(const QString& sql, const QVariantMap& params, const QString& message) {
     Control.close();
     Control.clearSql();
+    Control.clearParams();
+    // The next user of Control finds no values of this check, whether it ran or was refused.
+    struct ForgetParams {
+        Dataset& ds;
+        ~ForgetParams() { ds.clearParams(); }
+    } forget{Control};
     Control.setSql(sql);
+    for (auto it = params.cbegin(); it != params.cend(); ++it)
+        Control.setParam(it.key(), it.value());
     Control.open();
     const int cnt = Control.value(QStringLiteral("cnt")).toInt();
     int result = 0;

@@ -27,6 +27,8 @@ public:
     // Count check: runs `sql` (one row, integer column "cnt"). A count above zero shows
     // `message` as an error and gives 1; otherwise 0.
     int countCheck(const QString& sql, const QString& message = {});
+    // The same with values bound to the statement's :name placeholders (typed names, ids).
+    int countCheck(const QString& sql, const QVariantMap& params, const QString& message);
 
     // Gives a typed number the decimal mark of this installation: the first "," (or, when
     // there is none, the first ".") is replaced by the decimal delimiter.

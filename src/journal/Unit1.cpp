@@ -5,6 +5,9 @@
 #include "db/Transaction.h"
 #include "db/Unit6.h"
 #include "journal/HoursGridUpkeep.h"
+#include "reference/Unit3.h"
+#include "reference/Unit5.h"
+#include "reference/Unit8.h"
 #include "ui/DataGrid.h"
 #include "ui/Guard.h"
 #include "ui/Messages.h"
@@ -238,6 +241,9 @@ void TForm1::buildMenu() {
     N4 = item(refs, "N4", QStringLiteral("Цены"));
     N6 = item(refs, "N6", QStringLiteral("Операции"));
     N8 = item(refs, "N8", QStringLiteral("Ном. группы"));
+    connectGuarded(N1, &QAction::triggered, this, &TForm1::N1Click);
+    connectGuarded(N3, &QAction::triggered, this, &TForm1::N3Click);
+    connectGuarded(N6, &QAction::triggered, this, &TForm1::N6Click);
     MainMenu1->addMenu(refs);
 
     QMenu* timesheets = submenu(this, "N11", QStringLiteral("Табель"), N11);
@@ -418,6 +424,18 @@ void TForm1::Button8Click() {
 
 void TForm1::Button4Click() {
     reject();
+}
+
+void TForm1::N1Click() {
+    Form5->openFromMenu(this);
+}
+
+void TForm1::N3Click() {
+    Form3->openFromMenu(this);
+}
+
+void TForm1::N6Click() {
+    Form8->openFromMenu(this);
 }
 
 void TForm1::Timer1Timer() {

@@ -80,6 +80,9 @@ public:
     void Button8Click();
     void Button4Click();
     void Timer1Timer();
+    void N1Click(); // "Рабочие"
+    void N3Click(); // "Изделия"
+    void N6Click(); // "Операции"
 
     // The date the journal shows.
     QDate journalDate() const;

@@ -10,6 +10,9 @@ class FormBase : public QDialog {
 public:
     using QDialog::QDialog;
 
+    // The window's mode, set by whoever opens it (new or change, maintenance or picker).
+    int Tag = 0;
+
     // Runs on every activation; a refused statement is reported and the window stays usable.
     virtual void FormActivate() {}
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "app/Startup.h"
 #include "app/Termination.h"
 #include "app/Unit23.h"
 #include "journal/Unit1.h"
@@ -16,8 +17,11 @@ struct ProgramUnderTest {
     explicit ProgramUnderTest(const TestDatabase& db) {
         Termination::reset();
         journal = std::make_unique<TForm1>(db.programArgs());
+        if (!Termination::requested())
+            Startup::createWindows();
     }
     ~ProgramUnderTest() {
+        Startup::destroyWindows();
         delete Form23;
         journal.reset();
     }
