@@ -127,7 +127,7 @@ bool TForm2::eventFilter(QObject* watched, QEvent* event) {
     if (event->type() == QEvent::Wheel) {
         const auto* wheel = static_cast<QWheelEvent*>(event);
         for (LookupBox* box : {LCB_department, LCB_staffpos, LCB_roles}) {
-            if (box->hasFocus() && !box->view()->isVisible()) {
+            if (focusWidget() == box && !box->view()->isVisible()) {
                 const int notches = wheel->angleDelta().y() / 120;
                 if (notches != 0)
                     box->step(-notches); // wheel down acts as the Down arrow

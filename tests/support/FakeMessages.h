@@ -2,6 +2,7 @@
 
 #include "ui/Messages.h"
 
+#include <QDialog>
 #include <QStringList>
 #include <QVector>
 
@@ -31,8 +32,19 @@ public:
     void standardError(const QString& text) override {
         shown.push_back({QStringLiteral("standardError"), text, QString(), Messages::Icon::Error});
     }
+    // A queued step runs while its window is really up (shown, so it activates); whatever the
+    // step leaves open is then closed as with Esc, and the window's result is returned.
     int execModal(QDialog* dialog) override {
         modals.push_back(dialog);
+        if (!steps.isEmpty()) {
+            const auto step = steps.takeFirst();
+            dialog->setResult(0);
+            dialog->show();
+            step(dialog);
+            if (dialog->isVisible())
+                dialog->reject();
+            return dialog->result();
+        }
         return onModal ? onModal(dialog) : 0;
     }
 
@@ -52,6 +64,9 @@ public:
     QVector<QDialog*> modals;
     QList<bool> answers;                    // Yes/No answers, taken in order; No when none left
     std::function<int(QDialog*)> onModal;   // what happens while a window is shown modally
+    // What the user does in each window shown modally, taken in the order the windows appear
+    // (a window opened from a step takes the next one).
+    QList<std::function<void(QDialog*)>> steps;
 
 private:
     Messages::Sink* m_previous = nullptr;

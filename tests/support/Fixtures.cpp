@@ -45,6 +45,50 @@ void addProductOperation(const TestDatabase& db, int productId, const QString& b
                 .arg(operationId));
 }
 
+void addDepartment(const TestDatabase& db, int id, const QString& caption) {
+    db.exec(QStringLiteral("insert into cmn_department.department(id, s_caption) values(%1, '%2')")
+                .arg(id)
+                .arg(quoted(caption)));
+}
+
+void addGroup(const TestDatabase& db, int id, const QString& caption, bool excluded) {
+    db.exec(QStringLiteral("insert into cmn_classifier.item(id, id_classifier, id_level, s_caption, id_parent, "
+                           "b_excluded) values(%1, 1, 2, '%2', 1, %3)")
+                .arg(id)
+                .arg(quoted(caption))
+                .arg(excluded ? 1 : 0));
+}
+
+void addProduct(const TestDatabase& db, int id, const QString& brand, int groupId, double massa) {
+    db.exec(QStringLiteral("insert into cmn_gds_and_srv.gds_and_srv(id, s_caption, massa, id_class_item) "
+                           "values(%1, '%2', %3, %4)")
+                .arg(id)
+                .arg(quoted(brand))
+                .arg(massa)
+                .arg(groupId));
+}
+
+void addOperation(const TestDatabase& db, int operationId, int productId, int typeId, int norms) {
+    db.exec(QStringLiteral("insert into accounts_dep.oper(id, vid, naimen, i_id, cena_new) values(%1, %2, 0, %3, 0)")
+                .arg(operationId)
+                .arg(typeId)
+                .arg(productId));
+    for (int n = 0; n < norms; ++n)
+        db.exec(QStringLiteral("insert into accounts_dep.norm(o_id, norma, prize, price) values(%1, %2, 0, 1.5)")
+                    .arg(operationId)
+                    .arg(100 + n));
+}
+
+void addAuxRecord(const TestDatabase& db, int workerId, const QDate& date, int hours) {
+    db.exec(QStringLiteral("insert into accounts_dep.fatigue(id_nom, id_o, id_p, d_date, i_mnth, i_year, cnt, "
+                           "price) values(2, 7777, %1, '%2'::date, %3, %4, %5, 150)")
+                .arg(workerId)
+                .arg(date.toString(Qt::ISODate))
+                .arg(date.month())
+                .arg(date.year())
+                .arg(hours));
+}
+
 int addShiftRecord(const TestDatabase& db, const ShiftRecord& r) {
     const QString ok = r.nullOk ? QStringLiteral("null") : QStringLiteral("'%1'").arg(r.ok);
     return db

@@ -16,6 +16,17 @@ void addPersonByCode(const TestDatabase& db, int erpId, int workerId, const QStr
 void addProductOperation(const TestDatabase& db, int productId, const QString& brand, int operationId,
                          int typeId, const QString& typeName);
 
+// A department of the ERP (the worker dialog's "Подразделение").
+void addDepartment(const TestDatabase& db, int id, const QString& caption);
+// A nomenclature group (level 2 of the classifier); `excluded` marks it not in use.
+void addGroup(const TestDatabase& db, int id, const QString& caption, bool excluded = false);
+// A product of a group, without operations.
+void addProduct(const TestDatabase& db, int id, const QString& brand, int groupId, double massa = 1);
+// An operation of a product, with `norms` norm rows.
+void addOperation(const TestDatabase& db, int operationId, int productId, int typeId, int norms = 1);
+// An auxiliary work record (7777) of a worker on a date.
+void addAuxRecord(const TestDatabase& db, int workerId, const QDate& date, int hours = 4);
+
 struct ShiftRecord {
     int workerId;
     int productId;
