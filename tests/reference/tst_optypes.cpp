@@ -1,0 +1,189 @@
+// Operation types as the office keeps them from the menu, and as the type picker of the
+// operation dialog.
+#include "db/Unit6.h"
+#include "journal/Unit1.h"
+#include "reference/Unit8.h"
+#include "reference/Unit9.h"
+#include "support/Fixtures.h"
+#include "support/LoggedIn.h"
+#include "ui/DataGrid.h"
+
+#include <QAction>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTest>
+
+namespace {
+
+// The installation's types plus "Сварка" and "Штамповка" (the latter used by an operation).
+struct Types : LoggedIn {
+    Types() {
+        db.exec("insert into accounts_dep.vid_oper(id, vid) values(501, 'Сварка'), (502, 'Штамповка')");
+        Fixtures::addGroup(db, 100, "Кронштейны");
+        Fixtures::addProduct(db, 601, "КР-1", 100);
+        Fixtures::addOperation(db, 701, 601, 502);
+    }
+    Dataset& rows() const { return DataModule6->Vid_oper; }
+    void fromMenu(std::function<void(QDialog*)> step) {
+        user.steps << step;
+        Form1->N6->trigger();
+    }
+    int types() const { return count("select count(*) from accounts_dep.vid_oper"); }
+    // Adds or renames through the dialog; returns what the user was told.
+    QStringList save(const QString& name, int renameId = 0) {
+        fromMenu([&](QDialog*) {
+            if (renameId)
+                QVERIFY(rows().locate("id", renameId));
+            user.steps << [&](QDialog*) {
+                Form9->Edit1->setText(name);
+                Form9->Button1->click();
+            };
+            (renameId ? Form8->Button2 : Form8->Button1)->click();
+        });
+        return user.texts();
+    }
+};
+
+} // namespace
+
+class TestOperationTypes : public QObject {
+    Q_OBJECT
+private slots:
+    void launcherSettings() {
+        Types t;
+        TForm8* w = Form8;
+        QVERIFY(!w->Edit1->isVisibleTo(w)); // hidden as designed
+        QLineEdit box;
+        int typeId = 0;
+        t.user.steps << [&](QDialog*) {
+            QCOMPARE(w->Tag, 1);
+            QCOMPARE(w->Button2->text(), QStringLiteral("Выбрать"));
+            QVERIFY(w->Button2->isDefault());
+            QVERIFY(!w->Button1->isVisible() && !w->Button3->isVisible());
+            QVERIFY(w->Edit1->isVisible());
+            typeText(w->Edit1, "шт");
+            QCOMPARE(t.rows().recordCount(), 1);
+        };
+        w->pickForOperation(nullptr, {&box, &typeId});
+        QVERIFY(!w->Button2->isDefault());
+        QVERIFY(!w->Edit1->isVisibleTo(w));
+        QVERIFY(!t.rows().isOpen());
+        // The menu switches the picker's filter off and shows no filter box.
+        t.fromMenu([&](QDialog*) {
+            QCOMPARE(w->Tag, 0);
+            QCOMPARE(w->Button2->text(), QStringLiteral("Изменить"));
+            QVERIFY(!w->Button2->isDefault());
+            QVERIFY(w->Button1->isVisible() && w->Button3->isVisible());
+            QVERIFY(!w->Edit1->isVisible());
+            QCOMPARE(t.rows().recordCount(), t.types());
+        });
+    }
+
+    void addAndRename() {
+        Types t;
+        QVERIFY(t.save("  Гибка ").isEmpty());
+        QCOMPARE(t.count("select count(*) from accounts_dep.vid_oper where vid='Гибка'"), 1);
+        QCOMPARE(Form9->windowTitle(), QStringLiteral("Заведение нового вида операций"));
+        t.user.clear();
+        QVERIFY(t.save("Сварка шва", 501).isEmpty());
+        QCOMPARE(Form9->windowTitle(), QStringLiteral("Изменение данных вида операции"));
+        QCOMPARE(t.db.scalar("select trim(vid) from accounts_dep.vid_oper where id=501").toString(),
+                 QStringLiteral("Сварка шва"));
+        // A rename to its own name in another letter case is no duplicate.
+        t.user.clear();
+        QVERIFY(t.save("СВАРКА ШВА", 501).isEmpty());
+        QCOMPARE(t.types(), 10);
+    }
+
+    void refusedNames_data() {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<int>("renameId");
+        QTest::addColumn<QString>("message");
+        QTest::newRow("empty") << "   " << 0 << "Все поля должны быть заполнены!";
+        QTest::newRow("existing name, other case") << "сВАРКА" << 0 << "Такая операция уже заведена!";
+        QTest::newRow("rename onto another type") << "ШТАМПОВКА" << 501 << "Такая операция уже заведена!";
+        QTest::newRow("reserved type's name") << "хоз. работы" << 0 << "Такая операция уже заведена!";
+    }
+    void refusedNames() {
+        QFETCH(QString, name);
+        QFETCH(int, renameId);
+        QFETCH(QString, message);
+        Types t;
+        QCOMPARE(t.save(name, renameId), QStringList{message});
+        QCOMPARE(t.user.shown[0].caption, QStringLiteral("Ошибка"));
+        QCOMPARE(t.types(), 9);
+        QCOMPARE(t.db.scalar("select trim(vid) from accounts_dep.vid_oper where id=501").toString(),
+                 QStringLiteral("Сварка"));
+    }
+
+    // The reserved types are never renamed, chosen or deleted; the commands say nothing.
+    void reservedTypesAreLeftAlone_data() {
+        QTest::addColumn<int>("id");
+        for (int id = 7777; id <= 7781; ++id)
+            QTest::newRow(qPrintable(QString::number(id))) << id;
+    }
+    void reservedTypesAreLeftAlone() {
+        QFETCH(int, id);
+        Types t;
+        t.fromMenu([&](QDialog*) {
+            QVERIFY(t.rows().locate("id", id));
+            t.user.answers = {true};
+            Form8->Button2->click();
+            doubleClickRow(Form8->DBGrid1, t.rows().recNo() - 1);
+            Form8->Button3->click();
+        });
+        QLineEdit box;
+        int typeId = 0;
+        t.user.steps << [&](QDialog*) {
+            QVERIFY(t.rows().locate("id", id));
+            Form8->Button2->click();
+        };
+        Form8->pickForOperation(nullptr, {&box, &typeId});
+        QCOMPARE(typeId, 0);
+        QVERIFY(t.user.shown.isEmpty());
+        QCOMPARE(t.user.modals.size(), 2);
+        QCOMPARE(t.types(), 9);
+    }
+
+    void pickerHandsBackTheType() {
+        Types t;
+        QLineEdit box;
+        int typeId = 0;
+        t.user.steps << [&](QDialog*) {
+            typeText(Form8->Edit1, "св");
+            QTest::keyClick(Form8->Edit1, Qt::Key_Enter);
+        };
+        QCOMPARE(Form8->pickForOperation(nullptr, {&box, &typeId}), int(QDialog::Accepted));
+        QCOMPARE(box.text(), QStringLiteral("Сварка")); // the fixed-width name without its padding
+        QCOMPARE(typeId, 501);
+    }
+
+    void deletes() {
+        Types t;
+        t.fromMenu([&](QDialog*) {
+            // No: nothing changes.
+            QVERIFY(t.rows().locate("id", 501));
+            t.user.answers = {false};
+            Form8->Button3->click();
+            QCOMPARE(t.types(), 9);
+            // A type an operation uses stays, and the user is told why.
+            QVERIFY(t.rows().locate("id", 502));
+            t.user.answers = {true};
+            Form8->Button3->click();
+            QCOMPARE(t.types(), 9);
+            QCOMPARE(t.user.shown.last().text,
+                     QStringLiteral("Вид операции нельзя удалить: он используется в операциях изделий (1)."));
+            // An unused type goes.
+            QVERIFY(t.rows().locate("id", 501));
+            t.user.answers = {true};
+            Form8->Button3->click();
+            QCOMPARE(t.count("select count(*) from accounts_dep.vid_oper where id=501"), 0);
+            QCOMPARE(t.rows().recNo(), 1);
+        });
+        QCOMPARE(t.user.shown[0].text, QStringLiteral("Удалить вид операции?"));
+        QCOMPARE(t.user.shown[0].caption, QStringLiteral("Удаление"));
+    }
+};
+
+QTEST_MAIN(TestOperationTypes)
+#include "tst_optypes.moc"
