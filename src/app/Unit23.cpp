@@ -31,23 +31,15 @@ TForm23::TForm23(QWidget* parent) : FormBase(parent) {
     Label1->setBuddy(Edit1);
     Edit1->setFocus();
 
-    Button1 = new QPushButton(QStringLiteral("Вход"), this);
-    Button1->setObjectName(QStringLiteral("Button1"));
+    Button1 = makeButton("Button1", QStringLiteral("Вход"));
     Button1->setDefault(true);
-    Button1->setAccessibleName(QStringLiteral("Вход"));
-    Button2 = new QPushButton(QStringLiteral("Отмена"), this);
-    Button2->setObjectName(QStringLiteral("Button2"));
+    Button2 = makeButton("Button2", QStringLiteral("Отмена"));
     Button2->setAutoDefault(false);
-    Button2->setAccessibleName(QStringLiteral("Отмена"));
 
-    auto* buttons = new QHBoxLayout;
-    buttons->addStretch();
-    buttons->addWidget(Button1);
-    buttons->addWidget(Button2);
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(Label1);
     layout->addWidget(Edit1);
-    layout->addLayout(buttons);
+    layout->addLayout(buttonRow({Button1, Button2}));
     setFixedSize(360, sizeHint().height());
 
     Timer1 = new QTimer(this);

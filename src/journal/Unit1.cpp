@@ -72,14 +72,6 @@ QVector<GridColumn> journalColumns() {
     };
 }
 
-QPushButton* makeButton(QWidget* parent, const char* name, const QString& caption) {
-    auto* b = new QPushButton(caption, parent);
-    b->setObjectName(QLatin1String(name));
-    b->setAccessibleName(caption);
-    b->setAutoDefault(false);
-    return b;
-}
-
 QRadioButton* makeRadio(QWidget* parent, const char* name, const QString& caption) {
     auto* r = new QRadioButton(caption, parent);
     r->setObjectName(QLatin1String(name));
@@ -169,14 +161,17 @@ void TForm1::buildWindow() {
         DBGrid2->setColumnWidth(i, widths[i]);
     DBGrid2->horizontalHeader()->setStretchLastSection(true);
 
-    Button1 = makeButton(this, "Button1", QStringLiteral("Добавить"));
-    Button2 = makeButton(this, "Button2", QStringLiteral("Изменить"));
-    Button3 = makeButton(this, "Button3", QStringLiteral("Удалить"));
-    Button6 = makeButton(this, "Button6", QStringLiteral("Покраска"));
-    Button7 = makeButton(this, "Button7", QStringLiteral("Бригада"));
-    Button8 = makeButton(this, "Button8", QStringLiteral("Обновить"));
-    Button5 = makeButton(this, "Button5", QStringLiteral("Ср.сд./хоз. работы"));
-    Button4 = makeButton(this, "Button4", QStringLiteral("Выход"));
+    Button1 = makeButton("Button1", QStringLiteral("Добавить"));
+    Button2 = makeButton("Button2", QStringLiteral("Изменить"));
+    Button3 = makeButton("Button3", QStringLiteral("Удалить"));
+    Button6 = makeButton("Button6", QStringLiteral("Покраска"));
+    Button7 = makeButton("Button7", QStringLiteral("Бригада"));
+    Button8 = makeButton("Button8", QStringLiteral("Обновить"));
+    Button5 = makeButton("Button5", QStringLiteral("Ср.сд./хоз. работы"));
+    Button4 = makeButton("Button4", QStringLiteral("Выход"));
+    // A focused journal button does not take Enter as a press: Enter belongs to the date field.
+    for (QPushButton* b : {Button1, Button2, Button3, Button6, Button7, Button8, Button5, Button4})
+        b->setAutoDefault(false);
     PopupMenu1 = new QMenu(Button1);
     PopupMenu1->setObjectName(QStringLiteral("PopupMenu1"));
     N21 = PopupMenu1->addAction(QStringLiteral("Копия"));

@@ -22,8 +22,7 @@ QString usesOf(const QString& sql, qint64 id, const QVector<Use>& uses) {
     QStringList found;
     for (const Use& use : uses) {
         const qint64 n = count.value(use.field).toLongLong();
-        if (n > 0)
-            found << QStringLiteral("%1 (%2)").arg(use.meaning).arg(n);
+        if (n > 0) found << QStringLiteral("%1 (%2)").arg(use.meaning).arg(n);
     }
     count.release();
     return found.join(QStringLiteral(", "));
@@ -32,26 +31,24 @@ QString usesOf(const QString& sql, qint64 id, const QVector<Use>& uses) {
 } // namespace
 
 QString workerInUse(int workerId) {
-    const QString uses = usesOf(
-        QStringLiteral("select (select count(*) from accounts_dep.smena where w_id=:id) as smena, "
-                       "(select count(*) from accounts_dep.fatigue where id_p=:id) as fatigue"),
-        workerId,
-        {{QStringLiteral("smena"), QStringLiteral("записи смен")},
-         {QStringLiteral("fatigue"), QStringLiteral("записи хоз. работ и среднесдельной")}});
-    if (uses.isEmpty())
-        return {};
+    const QString uses =
+        usesOf(QStringLiteral("select (select count(*) from accounts_dep.smena where w_id=:id) as smena, "
+                              "(select count(*) from accounts_dep.fatigue where id_p=:id) as fatigue"),
+               workerId,
+               {{QStringLiteral("smena"), QStringLiteral("записи смен")},
+                {QStringLiteral("fatigue"), QStringLiteral("записи хоз. работ и среднесдельной")}});
+    if (uses.isEmpty()) return {};
     return QStringLiteral("Работника нельзя удалить: на него заведены %1.").arg(uses);
 }
 
 QString operationTypeInUse(int typeId) {
-    const QString uses = usesOf(
-        QStringLiteral("select (select count(*) from accounts_dep.oper where vid=:id) as oper, "
-                       "(select count(*) from accounts_dep.fatigue where id_o=:id) as fatigue"),
-        typeId,
-        {{QStringLiteral("oper"), QStringLiteral("операциях изделий")},
-         {QStringLiteral("fatigue"), QStringLiteral("записях хоз. работ и среднесдельной")}});
-    if (uses.isEmpty())
-        return {};
+    const QString uses =
+        usesOf(QStringLiteral("select (select count(*) from accounts_dep.oper where vid=:id) as oper, "
+                              "(select count(*) from accounts_dep.fatigue where id_o=:id) as fatigue"),
+               typeId,
+               {{QStringLiteral("oper"), QStringLiteral("операциях изделий")},
+                {QStringLiteral("fatigue"), QStringLiteral("записях хоз. работ и среднесдельной")}});
+    if (uses.isEmpty()) return {};
     return QStringLiteral("Вид операции нельзя удалить: он используется в %1.").arg(uses);
 }
 

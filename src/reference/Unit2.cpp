@@ -6,13 +6,9 @@
 #include "ui/Messages.h"
 
 #include <QAbstractItemView>
-#include <QFormLayout>
 #include <QGroupBox>
-#include <QHBoxLayout>
-#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QVBoxLayout>
 #include <QWheelEvent>
 
 TForm2* Form2 = nullptr;
@@ -31,18 +27,13 @@ QString conn() {
 } // namespace
 
 TForm2::TForm2(QWidget* parent)
-    : FormBase(parent),
+    : EditDialog(QStringLiteral("Данные о работнике"), parent),
       department(conn(), {QStringLiteral("select * from cmn_department.department order by s_caption, id")}),
       staffpos(conn(), {QStringLiteral("select * from hrms_staffpos.staffpos order by s_caption, id")}),
       roles(conn(), {QStringLiteral("select * from adm_role.roles order by s_caption, id")}),
       cmd_person(conn()) {
     setObjectName(QStringLiteral("Form2"));
     setWindowTitle(QStringLiteral("Работники"));
-    setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint |
-                   Qt::WindowCloseButtonHint);
-
-    GroupBox1 = new QGroupBox(QStringLiteral("Данные о работнике"), this);
-    GroupBox1->setObjectName(QStringLiteral("GroupBox1"));
     Edit1 = new QLineEdit(GroupBox1);
     Edit1->setObjectName(QStringLiteral("Edit1"));
     Edit1->setMaxLength(254);
@@ -52,37 +43,11 @@ TForm2::TForm2(QWidget* parent)
     LCB_staffpos->setObjectName(QStringLiteral("LCB_staffpos"));
     LCB_roles = new LookupBox(roles, QStringLiteral("id"), QStringLiteral("s_caption"), GroupBox1);
     LCB_roles->setObjectName(QStringLiteral("LCB_roles"));
-
-    auto* form = new QFormLayout(GroupBox1);
-    const std::pair<QString, QWidget*> rows[] = {
-        {QStringLiteral("&ФИО"), Edit1},
-        {QStringLiteral("&Подразделение"), LCB_department},
-        {QStringLiteral("&Должность"), LCB_staffpos},
-        {QStringLiteral("&Роль"), LCB_roles},
-    };
-    for (const auto& [caption, field] : rows) {
-        auto* label = new QLabel(caption, GroupBox1);
-        label->setBuddy(field);
-        field->setAccessibleName(QString(caption).remove(QLatin1Char('&')));
-        form->addRow(label, field);
-    }
-
-    Button1 = new QPushButton(QStringLiteral("Записать"), this);
-    Button1->setObjectName(QStringLiteral("Button1"));
-    Button1->setAccessibleName(QStringLiteral("Записать"));
-    Button1->setDefault(true);
-    Button2 = new QPushButton(QStringLiteral("Отмена"), this);
-    Button2->setObjectName(QStringLiteral("Button2"));
-    Button2->setAccessibleName(QStringLiteral("Отмена"));
-    auto* buttons = new QHBoxLayout;
-    buttons->addStretch();
-    buttons->addWidget(Button1);
-    buttons->addWidget(Button2);
-
-    auto* layout = new QVBoxLayout(this);
-    layout->addWidget(GroupBox1);
-    layout->addLayout(buttons);
-    setFixedSize(480, sizeHint().height());
+    addField(QStringLiteral("&ФИО"), Edit1);
+    addField(QStringLiteral("&Подразделение"), LCB_department);
+    addField(QStringLiteral("&Должность"), LCB_staffpos);
+    addField(QStringLiteral("&Роль"), LCB_roles);
+    finishLayout(480);
 
     // The wheel turns the look-up box that has the keyboard focus, wherever the mouse is;
     // a box without the focus is never changed by the wheel passing over it.
@@ -91,14 +56,11 @@ TForm2::TForm2(QWidget* parent)
         w->installEventFilter(this);
 
     connectGuarded(Button1, &QPushButton::clicked, this, &TForm2::Button1Click);
-    connect(Button2, &QPushButton::clicked, this, &QDialog::reject);
-    if (!Form2)
-        Form2 = this;
+    if (!Form2) Form2 = this;
 }
 
 TForm2::~TForm2() {
-    if (Form2 == this)
-        Form2 = nullptr;
+    if (Form2 == this) Form2 = nullptr;
 }
 
 void TForm2::FormActivate() {
@@ -129,14 +91,12 @@ bool TForm2::eventFilter(QObject* watched, QEvent* event) {
         for (LookupBox* box : {LCB_department, LCB_staffpos, LCB_roles}) {
             if (focusWidget() == box && !box->view()->isVisible()) {
                 const int notches = wheel->angleDelta().y() / 120;
-                if (notches != 0)
-                    box->step(-notches); // wheel down acts as the Down arrow
+                if (notches != 0) box->step(-notches); // wheel down acts as the Down arrow
                 return true;
             }
         }
         // Over a box without the focus the wheel does nothing.
-        if (qobject_cast<LookupBox*>(watched))
-            return true;
+        if (qobject_cast<LookupBox*>(watched)) return true;
     }
     return FormBase::eventFilter(watched, event);
 }
@@ -149,13 +109,11 @@ void TForm2::Button1Click() {
     }
     QString departmentText = LCB_department->shownText();
     // Changing a worker whose department the box could not show keeps that department.
-    if (Tag != 1 && !LCB_department->hasChoice())
-        departmentText = m_storedDepartment;
+    if (Tag != 1 && !LCB_department->hasChoice()) departmentText = m_storedDepartment;
 
     cmd_person.setSql(Tag == 1 ? kInsertWorker : kUpdateWorker);
     QVariantMap params{{QStringLiteral("fio"), name}, {QStringLiteral("s_staffpos_hl"), departmentText}};
-    if (Tag != 1)
-        params.insert(QStringLiteral("id"), WorkerId);
+    if (Tag != 1) params.insert(QStringLiteral("id"), WorkerId);
     cmd_person.setParams(params);
     cmd_person.execute();
     done(QDialog::Accepted);

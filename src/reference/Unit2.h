@@ -2,27 +2,22 @@
 
 #include "db/Command.h"
 #include "db/Dataset.h"
-#include "ui/FormBase.h"
+#include "ui/EditDialog.h"
 
 class LookupBox;
-class QGroupBox;
 class QLineEdit;
-class QPushButton;
 
 // Worker dialog: a new worker's name and department, or a worker's changed ones.
-class TForm2 : public FormBase {
+class TForm2 : public EditDialog {
     Q_OBJECT
 public:
     explicit TForm2(QWidget* parent = nullptr);
     ~TForm2() override;
 
-    QGroupBox* GroupBox1;     // "Данные о работнике"
-    QLineEdit* Edit1;         // "ФИО"
+    QLineEdit* Edit1;          // "ФИО"
     LookupBox* LCB_department; // "Подразделение"
     LookupBox* LCB_staffpos;   // "Должность" (chosen, not stored)
     LookupBox* LCB_roles;      // "Роль" (chosen, not stored)
-    QPushButton* Button1;     // "Записать"
-    QPushButton* Button2;     // "Отмена"
 
     // The ERP's look-up tables behind the three boxes.
     Dataset department;

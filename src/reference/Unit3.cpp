@@ -33,13 +33,11 @@ QVector<GridColumn> productColumns() {
 
 // The boxes factor as the dialog shows it: a plain number, no trailing zeros.
 QString amountText(const QVariant& massa) {
-    if (massa.isNull() || !massa.isValid())
-        return {};
+    if (massa.isNull() || !massa.isValid()) return {};
     QString text = QString::number(massa.toDouble(), 'f', 6);
     while (text.endsWith(QLatin1Char('0')))
         text.chop(1);
-    if (text.endsWith(QLatin1Char('.')))
-        text.chop(1);
+    if (text.endsWith(QLatin1Char('.'))) text.chop(1);
     return text;
 }
 
@@ -53,9 +51,11 @@ const QString kDeleteCaption = QStringLiteral("Удаление");
 
 TForm3::TForm3(QWidget* parent)
     : ListWindow(DataModule6->Izdel, productColumns(), parent),
-      Izdel_Smena(conn(), {QStringLiteral("select count(*) as cnt from accounts_dep.smena s where s.i_id =:id_ii and "
-                                          "s.\"data\">=:dt")}),
-      ii_oper(conn(), {QStringLiteral("select count(*) as cnt from accounts_dep.oper o where o.i_id =:id_ii")}) {
+      Izdel_Smena(conn(),
+                  {QStringLiteral("select count(*) as cnt from accounts_dep.smena s where s.i_id =:id_ii and "
+                                  "s.\"data\">=:dt")}),
+      ii_oper(conn(),
+              {QStringLiteral("select count(*) as cnt from accounts_dep.oper o where o.i_id =:id_ii")}) {
     setObjectName(QStringLiteral("Form3"));
     setWindowTitle(QStringLiteral("Изделия (3)"));
     DBGrid1->setAccessibleName(QStringLiteral("Изделия"));
@@ -63,57 +63,31 @@ TForm3::TForm3(QWidget* parent)
     DBGrid1->setColumnWidth(1, 240);
     DBGrid1->horizontalHeader()->setStretchLastSection(true);
 
-    Button1 = makeButton("Button1", QStringLiteral("Добавить"));
-    Button2 = makeButton("Button2", QStringLiteral("Изменить"));
-    Button3 = makeButton("Button3", QStringLiteral("Удалить"));
-    Button4 = makeButton("Button4", QStringLiteral("Выход"));
-    setListButtons(Button1, Button2, Button3, Button1);
     setFilterRule(QStringLiteral("marka"), FilterMatch::Prefix, FilterKeys::RowKeysOnly);
     Edit1->setFixedWidth(160);
-    layOut({Button1, Button2, Button3, Edit1}, {Button4});
+    useStandardBar(this, &TForm3::Button1Click, &TForm3::Button2Click, &TForm3::Button3Click);
     setFixedSize(680, 540);
-
-    connectGuarded(Button1, &QPushButton::clicked, this, &TForm3::Button1Click);
-    connectGuarded(Button2, &QPushButton::clicked, this, &TForm3::Button2Click);
-    connectGuarded(Button3, &QPushButton::clicked, this, &TForm3::Button3Click);
-    connectGuarded(DBGrid1, &QAbstractItemView::doubleClicked, this, &TForm3::Button2Click);
-    connect(Button4, &QPushButton::clicked, this, &QDialog::reject);
-    if (!Form3)
-        Form3 = this;
+    if (!Form3) Form3 = this;
 }
 
 TForm3::~TForm3() {
-    if (Form3 == this)
-        Form3 = nullptr;
+    if (Form3 == this) Form3 = nullptr;
 }
 
 int TForm3::openFromMenu(FormBase* caller) {
-    ListLaunch how;
-    how.tag = 0;
-    how.chooseCaption = QStringLiteral("Изменить");
-    how.chooseDefault = false;
-    how.addVisible = true;
-    how.deleteVisible = true;
-    return launch(caller, how);
+    return launch(caller, maintenanceLaunch());
 }
 
 int TForm3::pickForOperation(FormBase* caller, PickTarget target) {
-    m_target = target;
-    ListLaunch how;
-    how.tag = 1;
-    how.chooseCaption = QStringLiteral("Выбрать");
-    how.chooseDefault = true;
-    how.addVisible = false;
-    how.deleteVisible = false;
-    how.showAndClearFilter = true;
+    setPickTarget(target);
+    ListLaunch how = pickerLaunch(1);
     how.chooseNotDefaultAfter = true;
     how.hideFilterAfter = true;
     return launch(caller, how);
 }
 
 void TForm3::FormActivate() {
-    if (Edit1->isVisible())
-        Edit1->setFocus();
+    if (Edit1->isVisible()) Edit1->setFocus();
 }
 
 void TForm3::Button1Click() {
@@ -130,8 +104,7 @@ void TForm3::Button1Click() {
 
 void TForm3::Button2Click() {
     Dataset& products = listDataset();
-    if (!hasCurrentRow() || ReservedIds::isReserved(currentId()))
-        return;
+    if (!hasCurrentRow() || ReservedIds::isReserved(currentId())) return;
     const int recNo = products.recNo();
     if (Tag == 0) {
         Form7->setWindowTitle(QStringLiteral("Изменение данных изделия (7)"));
@@ -143,11 +116,7 @@ void TForm3::Button2Click() {
         Form7->cb_item->setKeyValue(products.value(QStringLiteral("id_class_item")));
         showChild(Form7);
     } else {
-        if (m_target.nameBox)
-            m_target.nameBox->setText(products.value(QStringLiteral("marka")).toString().trimmed());
-        if (m_target.id)
-            *m_target.id = int(currentId());
-        done(QDialog::Accepted);
+        handBack(products.value(QStringLiteral("marka")).toString().trimmed(), currentId());
     }
     Form7->cb_item->closeRows();
     products.setRecNo(recNo);
@@ -159,10 +128,10 @@ QString TForm3::deleteThresholdText(const QDate& today) {
 }
 
 void TForm3::Button3Click() {
-    if (!hasCurrentRow() || ReservedIds::isReserved(currentId()))
-        return;
+    if (!hasCurrentRow() || ReservedIds::isReserved(currentId())) return;
     const qint64 id = currentId();
-    const QDate threshold = QDate::fromString(deleteThresholdText(QDate::currentDate()), QStringLiteral("dd.M.yyyy"));
+    const QDate threshold =
+        QDate::fromString(deleteThresholdText(QDate::currentDate()), QStringLiteral("dd.M.yyyy"));
 
     Izdel_Smena.close();
     Izdel_Smena.setParam(QStringLiteral("id_ii"), id);
@@ -178,13 +147,13 @@ void TForm3::Button3Click() {
 
     // Every question is asked before anything is deleted; only a final Yes deletes.
     if (operations > 0 && !Messages::ask(kAskOperations, kDeleteCaption)) {
-        Messages::show(QStringLiteral("Изделие не удалено: его расценки (операции) оставлены, а без изделия они "
-                                      "остались бы ни к чему не привязаны."),
-                       kDeleteCaption, Messages::Icon::Information);
+        Messages::show(
+            QStringLiteral("Изделие не удалено: его расценки (операции) оставлены, а без изделия они "
+                           "остались бы ни к чему не привязаны."),
+            kDeleteCaption, Messages::Icon::Information);
         return;
     }
-    if (!Messages::ask(records > 0 ? kAskWithRecords : kAskProduct, kDeleteCaption))
-        return;
+    if (!Messages::ask(records > 0 ? kAskWithRecords : kAskProduct, kDeleteCaption)) return;
     deleteProduct(id);
     reopenAt(1);
 }
@@ -195,8 +164,9 @@ void TForm3::deleteProduct(qint64 id) {
     Transaction tx(connection);
 
     // The cells the product's records fill; they are summed again once the records are gone.
-    Dataset keys(connection, {QStringLiteral("select distinct w_id, smena, data from accounts_dep.smena where "
-                                             "i_id=:id order by data, w_id, smena")});
+    Dataset keys(connection,
+                 {QStringLiteral("select distinct w_id, smena, data from accounts_dep.smena where "
+                                 "i_id=:id order by data, w_id, smena")});
     keys.setParam(QStringLiteral("id"), id);
     keys.open();
     struct Cell {
@@ -215,8 +185,9 @@ void TForm3::deleteProduct(qint64 id) {
     Command& del = DataModule6->DelSmena;
     const QStringList statements = {
         QStringLiteral("delete from accounts_dep.smena s where s.i_id =:id"),
-        QStringLiteral("delete from accounts_dep.norm n where n.o_id in (select o.id from accounts_dep.oper o "
-                       "where o.i_id =:id)"),
+        QStringLiteral(
+            "delete from accounts_dep.norm n where n.o_id in (select o.id from accounts_dep.oper o "
+            "where o.i_id =:id)"),
         QStringLiteral("delete from accounts_dep.oper o where o.i_id =:id"),
         QStringLiteral("delete from cmn_gds_and_srv.gds_and_srv  where id=:id"),
     };

@@ -5,8 +5,6 @@
 
 #include <QDate>
 
-class QPushButton;
-
 // Product list: the plant's products by brand, kept here (a product goes with its operations
 // and shift records), and the product picker of the operation dialog.
 class TForm3 : public ListWindow {
@@ -14,11 +12,6 @@ class TForm3 : public ListWindow {
 public:
     explicit TForm3(QWidget* parent = nullptr);
     ~TForm3() override;
-
-    QPushButton* Button1; // "Добавить"
-    QPushButton* Button2; // "Изменить" / "Выбрать"
-    QPushButton* Button3; // "Удалить"
-    QPushButton* Button4; // "Выход"
 
     // What a product delete counts first: its shift records since the threshold date, and its
     // operations.
@@ -43,8 +36,6 @@ private:
     // Deletes the product with its shift records, its operations and their norms in one go,
     // and brings the hours-grid cells of the deleted records up to date.
     void deleteProduct(qint64 id);
-
-    PickTarget m_target;
 };
 
 extern TForm3* Form3;

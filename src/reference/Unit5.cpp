@@ -34,51 +34,26 @@ TForm5::TForm5(QWidget* parent) : ListWindow(DataModule6->Workers, workerColumns
     DBGrid1->setColumnWidth(0, 280);
     DBGrid1->horizontalHeader()->setStretchLastSection(true);
 
-    Button1 = makeButton("Button1", QStringLiteral("Добавить"));
-    Button2 = makeButton("Button2", QStringLiteral("Изменить"));
-    Button3 = makeButton("Button3", QStringLiteral("Удалить"));
-    Button4 = makeButton("Button4", QStringLiteral("Выход"));
-    setListButtons(Button1, Button2, Button3, Button1);
     setFilterRule(QStringLiteral("fio"), FilterMatch::Prefix, FilterKeys::AllKeys);
     Edit1->setFixedWidth(160);
-    layOut({Button1, Button2, Button3, Edit1}, {Button4});
+    useStandardBar(this, &TForm5::Button1Click, &TForm5::Button2Click, &TForm5::Button3Click);
     setFixedSize(600, 520);
-
-    connectGuarded(Button1, &QPushButton::clicked, this, &TForm5::Button1Click);
-    connectGuarded(Button2, &QPushButton::clicked, this, &TForm5::Button2Click);
-    connectGuarded(Button3, &QPushButton::clicked, this, &TForm5::Button3Click);
-    connectGuarded(DBGrid1, &QAbstractItemView::doubleClicked, this, &TForm5::Button2Click);
-    connect(Button4, &QPushButton::clicked, this, &QDialog::reject);
-    if (!Form5)
-        Form5 = this;
+    if (!Form5) Form5 = this;
 }
 
 TForm5::~TForm5() {
-    if (Form5 == this)
-        Form5 = nullptr;
+    if (Form5 == this) Form5 = nullptr;
 }
 
 int TForm5::openFromMenu(FormBase* caller) {
-    ListLaunch how;
-    how.tag = 0;
-    how.chooseCaption = QStringLiteral("Изменить");
-    how.chooseDefault = false;
-    how.addVisible = true;
-    how.deleteVisible = true;
-    return launch(caller, how);
+    return launch(caller, maintenanceLaunch());
 }
 
 int TForm5::pickWorker(FormBase* caller, int tag, PickTarget target) {
-    m_target = target;
-    ListLaunch how;
-    how.tag = tag;
-    how.chooseCaption = QStringLiteral("Выбрать");
-    how.chooseDefault = true;
+    setPickTarget(target);
+    ListLaunch how = pickerLaunch(tag);
     how.chooseVisible = true;
-    if (tag != 11)
-        how.addVisible = false;
-    how.deleteVisible = false;
-    how.showAndClearFilter = true;
+    if (tag == 11) how.addVisible.reset(); // the assistant picker leaves "Добавить" as it was
     return launch(caller, how);
 }
 
@@ -102,8 +77,7 @@ int TForm5::pickForDistribution(FormBase* caller, PickTarget target) {
 
 void TForm5::FormActivate() {
     Chosen = 0;
-    if (Edit1->isVisible())
-        Edit1->setFocus();
+    if (Edit1->isVisible()) Edit1->setFocus();
 }
 
 void TForm5::Button1Click() {
@@ -118,8 +92,7 @@ void TForm5::Button1Click() {
 
 void TForm5::Button2Click() {
     Dataset& workers = listDataset();
-    if (!hasCurrentRow())
-        return;
+    if (!hasCurrentRow()) return;
     const int recNo = workers.recNo();
     const int id = workers.value(QStringLiteral("id")).toInt();
     const QString fio = workers.value(QStringLiteral("fio")).toString();
@@ -138,10 +111,8 @@ void TForm5::Button2Click() {
         Form132->Label1->setText(fio);
         Form132->Edit1->clear();
         if (showChild(Form132) == QDialog::Accepted) {
-            if (m_assistantId)
-                *m_assistantId = id;
-            if (m_assistantHours)
-                *m_assistantHours = Form132->hours();
+            if (m_assistantId) *m_assistantId = id;
+            if (m_assistantHours) *m_assistantHours = Form132->hours();
             Chosen = 1;
             done(QDialog::Accepted);
         } else {
@@ -149,19 +120,14 @@ void TForm5::Button2Click() {
         }
         break;
     default: // 1, 24, 33: the worker goes to the window that asked
-        if (m_target.nameBox)
-            m_target.nameBox->setText(fio.trimmed());
-        if (m_target.id)
-            *m_target.id = id;
         Chosen = 1;
-        done(QDialog::Accepted);
+        handBack(fio.trimmed(), id);
         break;
     }
 }
 
 void TForm5::Button3Click() {
-    if (!Messages::ask(QStringLiteral("Удалить работника?"), QStringLiteral("Удаление")))
-        return;
+    if (!Messages::ask(QStringLiteral("Удалить работника?"), QStringLiteral("Удаление"))) return;
     Dataset& workers = listDataset();
     const int recNo = workers.recNo();
     if (hasCurrentRow()) {

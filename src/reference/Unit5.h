@@ -2,8 +2,6 @@
 
 #include "ui/ListWindow.h"
 
-class QPushButton;
-
 // Worker list: the plant's workers, kept here, and the worker picker of the shift record
 // dialog, its assistant workers, the auxiliary work entry and the crew/painting distribution.
 class TForm5 : public ListWindow {
@@ -11,11 +9,6 @@ class TForm5 : public ListWindow {
 public:
     explicit TForm5(QWidget* parent = nullptr);
     ~TForm5() override;
-
-    QPushButton* Button1; // "Добавить"
-    QPushButton* Button2; // "Изменить" / "Выбрать"
-    QPushButton* Button3; // "Удалить"
-    QPushButton* Button4; // "Выход"
 
     // 1 when a choice was handed back and the list closed itself; 0 from every activation.
     int Chosen = 0;
@@ -37,7 +30,6 @@ public:
 private:
     int pickWorker(FormBase* caller, int tag, PickTarget target);
 
-    PickTarget m_target;
     int* m_assistantId = nullptr;
     double* m_assistantHours = nullptr;
 };

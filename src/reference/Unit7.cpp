@@ -6,13 +6,9 @@
 #include "ui/LookupBox.h"
 #include "ui/Messages.h"
 
-#include <QFormLayout>
 #include <QGroupBox>
-#include <QHBoxLayout>
-#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QVBoxLayout>
 
 TForm7* Form7 = nullptr;
 
@@ -32,65 +28,34 @@ const QString kUpdateProduct =
 } // namespace
 
 TForm7::TForm7(QWidget* parent)
-    : FormBase(parent),
+    : EditDialog(QStringLiteral("Данные об изделии"), parent),
       item(QLatin1String(TDataModule6::kConnectionName),
-           {QStringLiteral("select * from cmn_classifier.item where id_level=2 and b_excluded=0 order by s_caption")}) {
+           {QStringLiteral(
+               "select * from cmn_classifier.item where id_level=2 and b_excluded=0 order by s_caption")}) {
     setObjectName(QStringLiteral("Form7"));
     setWindowTitle(QStringLiteral("Изделие"));
-    setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint |
-                   Qt::WindowCloseButtonHint);
-
-    GroupBox1 = new QGroupBox(QStringLiteral("Данные об изделии"), this);
-    GroupBox1->setObjectName(QStringLiteral("GroupBox1"));
     Edit1 = new QLineEdit(GroupBox1);
     Edit1->setObjectName(QStringLiteral("Edit1"));
-    Edit1->setAccessibleName(QStringLiteral("Марка"));
     Edit1->setMaxLength(254);
     Edit2 = new QLineEdit(GroupBox1);
     Edit2->setObjectName(QStringLiteral("Edit2"));
-    Edit2->setAccessibleName(QStringLiteral("Расценка"));
     Edit2->setMaxLength(20);
     Edit2->setValidator(new DecimalTyping(Edit2));
     cb_item = new LookupBox(item, QStringLiteral("id"), QStringLiteral("s_caption"), GroupBox1);
     cb_item->setObjectName(QStringLiteral("cb_item"));
     cb_item->setAccessibleName(QStringLiteral("Номенклатурная группа"));
     cb_item->setToolTip(QStringLiteral("Номенклатурная группа"));
-
-    auto* brandLabel = new QLabel(QStringLiteral("&Марка"), GroupBox1);
-    brandLabel->setBuddy(Edit1);
-    auto* amountLabel = new QLabel(QStringLiteral("&Расценка"), GroupBox1);
-    amountLabel->setBuddy(Edit2);
-    auto* form = new QFormLayout(GroupBox1);
-    form->addRow(brandLabel, Edit1);
-    form->addRow(amountLabel, Edit2);
-    form->addRow(cb_item);
-
-    Button1 = new QPushButton(QStringLiteral("Записать"), this);
-    Button1->setObjectName(QStringLiteral("Button1"));
-    Button1->setAccessibleName(QStringLiteral("Записать"));
-    Button1->setDefault(true);
-    Button2 = new QPushButton(QStringLiteral("Отмена"), this);
-    Button2->setObjectName(QStringLiteral("Button2"));
-    Button2->setAccessibleName(QStringLiteral("Отмена"));
-    auto* buttons = new QHBoxLayout;
-    buttons->addStretch();
-    buttons->addWidget(Button1);
-    buttons->addWidget(Button2);
-
-    auto* layout = new QVBoxLayout(this);
-    layout->addWidget(GroupBox1);
-    layout->addLayout(buttons);
-    setFixedSize(460, sizeHint().height());
-
+    cb_item->setPlaceholderText(QStringLiteral("Номенклатурная группа"));
+    addField(QStringLiteral("&Марка"), Edit1);
+    addField(QStringLiteral("&Расценка"), Edit2);
+    addField(cb_item);
+    finishLayout(460);
     connectGuarded(Button1, &QPushButton::clicked, this, &TForm7::Button1Click);
-    connect(Button2, &QPushButton::clicked, this, &QDialog::reject);
-    if (!Form7)
-        Form7 = this;
+    if (!Form7) Form7 = this;
 }
 
 TForm7::~TForm7() {
-    if (Form7 == this)
-        Form7 = nullptr;
+    if (Form7 == this) Form7 = nullptr;
 }
 
 void TForm7::FormActivate() {
@@ -100,7 +65,8 @@ void TForm7::FormActivate() {
 void TForm7::Button1Click() {
     const QString brand = Edit1->text().trimmed();
     const QString amount = Edit2->text().trimmed();
-    if (brand.isEmpty() || amount.isEmpty() || !cb_item->hasChoice() || cb_item->keyValue().toLongLong() == 0) {
+    if (brand.isEmpty() || amount.isEmpty() || !cb_item->hasChoice() ||
+        cb_item->keyValue().toLongLong() == 0) {
         Messages::error(QStringLiteral("Все поля должны быть заполнены!"));
         return;
     }
@@ -111,8 +77,7 @@ void TForm7::Button1Click() {
     }
     const bool isNew = Tag == 1;
     QVariantMap check{{QStringLiteral("marka"), brand.toUpper()}};
-    if (!isNew)
-        check.insert(QStringLiteral("id"), ProductId);
+    if (!isNew) check.insert(QStringLiteral("id"), ProductId);
     if (DataModule6->countCheck(isNew ? kBrandCountNew : kBrandCountOther, check,
                                 QStringLiteral("Такая марка изделия уже заведена!")))
         return;
@@ -122,8 +87,7 @@ void TForm7::Button1Click() {
     QVariantMap values{{QStringLiteral("marka"), brand},
                        {QStringLiteral("massa"), amount},
                        {QStringLiteral("id_class_item"), cb_item->keyValue().toLongLong()}};
-    if (!isNew)
-        values.insert(QStringLiteral("id"), ProductId);
+    if (!isNew) values.insert(QStringLiteral("id"), ProductId);
     cmd.setParams(values);
     cmd.execute();
     Dataset& products = DataModule6->Izdel;

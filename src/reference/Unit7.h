@@ -1,27 +1,22 @@
 #pragma once
 
 #include "db/Dataset.h"
-#include "ui/FormBase.h"
+#include "ui/EditDialog.h"
 
 class LookupBox;
-class QGroupBox;
 class QLineEdit;
-class QPushButton;
 
 // Product dialog: a new product's brand, boxes factor and nomenclature group, or a product's
 // changed ones. Products are written to the ERP's goods table.
-class TForm7 : public FormBase {
+class TForm7 : public EditDialog {
     Q_OBJECT
 public:
     explicit TForm7(QWidget* parent = nullptr);
     ~TForm7() override;
 
-    QGroupBox* GroupBox1; // "Данные об изделии"
-    QLineEdit* Edit1;     // "Марка"
-    QLineEdit* Edit2;     // "Расценка" (the boxes factor, massa)
-    LookupBox* cb_item;   // nomenclature group
-    QPushButton* Button1; // "Записать"
-    QPushButton* Button2; // "Отмена"
+    QLineEdit* Edit1;   // "Марка"
+    QLineEdit* Edit2;   // "Расценка" (the boxes factor, massa)
+    LookupBox* cb_item; // nomenclature group
 
     // The nomenclature groups in use, for the group box.
     Dataset item;

@@ -23,59 +23,34 @@ TForm8::TForm8(QWidget* parent)
     DBGrid1->setAccessibleName(QStringLiteral("Виды операций"));
     DBGrid1->horizontalHeader()->setStretchLastSection(true);
 
-    Button1 = makeButton("Button1", QStringLiteral("Добавить"));
-    Button2 = makeButton("Button2", QStringLiteral("Изменить"));
-    Button3 = makeButton("Button3", QStringLiteral("Удалить"));
-    Button4 = makeButton("Button4", QStringLiteral("Выход"));
-    setListButtons(Button1, Button2, Button3, Button1);
     setFilterRule(QStringLiteral("vid"), FilterMatch::Prefix, FilterKeys::AllKeys);
     Edit1->setFixedWidth(140);
     Edit1->setVisible(false); // only the picker shows the filter box
-    layOut({Button1, Button2, Button3, Edit1}, {Button4});
+    useStandardBar(this, &TForm8::Button1Click, &TForm8::Button2Click, &TForm8::Button3Click);
     setFixedSize(520, 500);
-
-    connectGuarded(Button1, &QPushButton::clicked, this, &TForm8::Button1Click);
-    connectGuarded(Button2, &QPushButton::clicked, this, &TForm8::Button2Click);
-    connectGuarded(Button3, &QPushButton::clicked, this, &TForm8::Button3Click);
-    connectGuarded(DBGrid1, &QAbstractItemView::doubleClicked, this, &TForm8::Button2Click);
-    connect(Button4, &QPushButton::clicked, this, &QDialog::reject);
-    if (!Form8)
-        Form8 = this;
+    if (!Form8) Form8 = this;
 }
 
 TForm8::~TForm8() {
-    if (Form8 == this)
-        Form8 = nullptr;
+    if (Form8 == this) Form8 = nullptr;
 }
 
 int TForm8::openFromMenu(FormBase* caller) {
-    ListLaunch how;
-    how.tag = 0;
-    how.chooseCaption = QStringLiteral("Изменить");
-    how.chooseDefault = false;
-    how.addVisible = true;
-    how.deleteVisible = true;
+    ListLaunch how = maintenanceLaunch();
     how.beforeShow = [this] { listDataset().setFiltered(false); };
     return launch(caller, how);
 }
 
 int TForm8::pickForOperation(FormBase* caller, PickTarget target) {
-    m_target = target;
-    ListLaunch how;
-    how.tag = 1;
-    how.chooseCaption = QStringLiteral("Выбрать");
-    how.chooseDefault = true;
-    how.addVisible = false;
-    how.deleteVisible = false;
-    how.showAndClearFilter = true;
+    setPickTarget(target);
+    ListLaunch how = pickerLaunch(1);
     how.chooseNotDefaultAfter = true;
     how.hideFilterAfter = true;
     return launch(caller, how);
 }
 
 void TForm8::FormActivate() {
-    if (Edit1->isVisible())
-        Edit1->setFocus();
+    if (Edit1->isVisible()) Edit1->setFocus();
 }
 
 void TForm8::Button1Click() {
@@ -87,15 +62,10 @@ void TForm8::Button1Click() {
 
 void TForm8::Button2Click() {
     Dataset& types = listDataset();
-    if (!hasCurrentRow() || ReservedIds::isReserved(currentId()))
-        return;
+    if (!hasCurrentRow() || ReservedIds::isReserved(currentId())) return;
     const QString name = types.value(QStringLiteral("vid")).toString().trimmed();
     if (Tag != 0) {
-        if (m_target.nameBox)
-            m_target.nameBox->setText(name);
-        if (m_target.id)
-            *m_target.id = int(currentId());
-        done(QDialog::Accepted);
+        handBack(name, currentId());
         return;
     }
     Form9->setWindowTitle(QStringLiteral("Изменение данных вида операции"));
@@ -106,11 +76,9 @@ void TForm8::Button2Click() {
 }
 
 void TForm8::Button3Click() {
-    if (!hasCurrentRow() || ReservedIds::isReserved(currentId()))
-        return;
+    if (!hasCurrentRow() || ReservedIds::isReserved(currentId())) return;
     const int id = int(currentId());
-    if (!Messages::ask(QStringLiteral("Удалить вид операции?"), QStringLiteral("Удаление")))
-        return;
+    if (!Messages::ask(QStringLiteral("Удалить вид операции?"), QStringLiteral("Удаление"))) return;
     // A type that operations or auxiliary records still use stays: they would name no kind of work.
     const QString refusal = References::operationTypeInUse(id);
     if (!refusal.isEmpty()) {

@@ -3,8 +3,6 @@
 #include "db/Command.h"
 #include "ui/ListWindow.h"
 
-class QPushButton;
-
 // Operation types: the kinds of work done on products, kept here, and the type picker of
 // the operation dialog.
 class TForm8 : public ListWindow {
@@ -12,11 +10,6 @@ class TForm8 : public ListWindow {
 public:
     explicit TForm8(QWidget* parent = nullptr);
     ~TForm8() override;
-
-    QPushButton* Button1; // "Добавить"
-    QPushButton* Button2; // "Изменить" / "Выбрать"
-    QPushButton* Button3; // "Удалить"
-    QPushButton* Button4; // "Выход"
 
     // Launchers: Tag 0 from the menu "Операции"; Tag 1 the operation dialog's type.
     int openFromMenu(FormBase* caller);
@@ -28,7 +21,6 @@ public:
     void Button3Click(); // delete a type no operation uses
 
 private:
-    PickTarget m_target;
     Command m_delete;
 };
 

@@ -4,13 +4,9 @@
 #include "ui/Guard.h"
 #include "ui/Messages.h"
 
-#include <QFormLayout>
 #include <QGroupBox>
-#include <QHBoxLayout>
-#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QVBoxLayout>
 
 TForm9* Form9 = nullptr;
 
@@ -25,49 +21,22 @@ const QString kRenameType = QStringLiteral("update accounts_dep.vid_oper set vid
 
 } // namespace
 
-TForm9::TForm9(QWidget* parent) : FormBase(parent), vid_oper(QLatin1String(TDataModule6::kConnectionName)) {
+TForm9::TForm9(QWidget* parent)
+    : EditDialog(QStringLiteral("Вид операции"), parent),
+      vid_oper(QLatin1String(TDataModule6::kConnectionName)) {
     setObjectName(QStringLiteral("Form9"));
-    setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint |
-                   Qt::WindowCloseButtonHint);
-
-    GroupBox1 = new QGroupBox(QStringLiteral("Вид операции"), this);
-    GroupBox1->setObjectName(QStringLiteral("GroupBox1"));
     Edit1 = new QLineEdit(GroupBox1);
     Edit1->setObjectName(QStringLiteral("Edit1"));
-    Edit1->setAccessibleName(QStringLiteral("Операция"));
     // The stored name is fixed-width, 128 characters.
     Edit1->setMaxLength(128);
-    auto* label = new QLabel(QStringLiteral("&Операция"), GroupBox1);
-    label->setBuddy(Edit1);
-    auto* form = new QFormLayout(GroupBox1);
-    form->addRow(label, Edit1);
-
-    Button1 = new QPushButton(QStringLiteral("Записать"), this);
-    Button1->setObjectName(QStringLiteral("Button1"));
-    Button1->setAccessibleName(QStringLiteral("Записать"));
-    Button1->setDefault(true);
-    Button2 = new QPushButton(QStringLiteral("Отмена"), this);
-    Button2->setObjectName(QStringLiteral("Button2"));
-    Button2->setAccessibleName(QStringLiteral("Отмена"));
-    auto* buttons = new QHBoxLayout;
-    buttons->addStretch();
-    buttons->addWidget(Button1);
-    buttons->addWidget(Button2);
-
-    auto* layout = new QVBoxLayout(this);
-    layout->addWidget(GroupBox1);
-    layout->addLayout(buttons);
-    setFixedSize(420, sizeHint().height());
-
+    addField(QStringLiteral("&Операция"), Edit1);
+    finishLayout(420);
     connectGuarded(Button1, &QPushButton::clicked, this, &TForm9::Button1Click);
-    connect(Button2, &QPushButton::clicked, this, &QDialog::reject);
-    if (!Form9)
-        Form9 = this;
+    if (!Form9) Form9 = this;
 }
 
 TForm9::~TForm9() {
-    if (Form9 == this)
-        Form9 = nullptr;
+    if (Form9 == this) Form9 = nullptr;
 }
 
 void TForm9::FormActivate() {
@@ -82,16 +51,14 @@ void TForm9::Button1Click() {
     }
     const bool isNew = Tag == 1;
     QVariantMap check{{QStringLiteral("vid"), name.toUpper()}};
-    if (!isNew)
-        check.insert(QStringLiteral("id"), TypeId);
+    if (!isNew) check.insert(QStringLiteral("id"), TypeId);
     if (DataModule6->countCheck(isNew ? kNameCountNew : kNameCountOther, check,
                                 QStringLiteral("Такая операция уже заведена!")))
         return;
 
     vid_oper.setSql(isNew ? kInsertType : kRenameType);
     QVariantMap values{{QStringLiteral("vid"), name}};
-    if (!isNew)
-        values.insert(QStringLiteral("id"), TypeId);
+    if (!isNew) values.insert(QStringLiteral("id"), TypeId);
     vid_oper.setParams(values);
     vid_oper.execute();
     Dataset& types = DataModule6->Vid_oper;

@@ -1,23 +1,18 @@
 #pragma once
 
 #include "db/Command.h"
-#include "ui/FormBase.h"
+#include "ui/EditDialog.h"
 
-class QGroupBox;
 class QLineEdit;
-class QPushButton;
 
 // Operation type dialog: the name of a new kind of work, or a new name for one.
-class TForm9 : public FormBase {
+class TForm9 : public EditDialog {
     Q_OBJECT
 public:
     explicit TForm9(QWidget* parent = nullptr);
     ~TForm9() override;
 
-    QGroupBox* GroupBox1; // "Вид операции"
-    QLineEdit* Edit1;     // "Операция"
-    QPushButton* Button1; // "Записать"
-    QPushButton* Button2; // "Отмена"
+    QLineEdit* Edit1; // "Операция"
 
     // Tag: 1 new type, 2 rename. The type being renamed:
     int TypeId = 0;

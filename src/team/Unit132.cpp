@@ -16,8 +16,7 @@ TForm132* Form132 = nullptr;
 TForm132::TForm132(QWidget* parent) : FormBase(parent) {
     setObjectName(QStringLiteral("Form132"));
     setWindowTitle(QStringLiteral("Ввод данных (132)"));
-    setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint |
-                   Qt::WindowCloseButtonHint);
+    setDialogFrame();
 
     Label1 = new QLabel(this);
     Label1->setObjectName(QStringLiteral("Label1"));
@@ -34,35 +33,25 @@ TForm132::TForm132(QWidget* parent) : FormBase(parent) {
     auto* hoursLabel = new QLabel(QStringLiteral("&Отработано (ч.)"), this);
     hoursLabel->setBuddy(Edit1);
 
-    Button1 = new QPushButton(QStringLiteral("Запись"), this);
-    Button1->setObjectName(QStringLiteral("Button1"));
-    Button1->setAccessibleName(QStringLiteral("Запись"));
+    Button1 = makeButton("Button1", QStringLiteral("Запись"));
     Button1->setDefault(true);
-    Button2 = new QPushButton(QStringLiteral("Отмена"), this);
-    Button2->setObjectName(QStringLiteral("Button2"));
-    Button2->setAccessibleName(QStringLiteral("Отмена"));
+    Button2 = makeButton("Button2", QStringLiteral("Отмена"));
 
     auto* form = new QFormLayout;
     form->addRow(hoursLabel, Edit1);
-    auto* buttons = new QHBoxLayout;
-    buttons->addStretch();
-    buttons->addWidget(Button1);
-    buttons->addWidget(Button2);
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(Label1);
     layout->addLayout(form);
-    layout->addLayout(buttons);
+    layout->addLayout(buttonRow({Button1, Button2}));
     setFixedSize(320, sizeHint().height());
 
     connectGuarded(Button1, &QPushButton::clicked, this, &TForm132::Button1Click);
     connect(Button2, &QPushButton::clicked, this, &QDialog::reject);
-    if (!Form132)
-        Form132 = this;
+    if (!Form132) Form132 = this;
 }
 
 TForm132::~TForm132() {
-    if (Form132 == this)
-        Form132 = nullptr;
+    if (Form132 == this) Form132 = nullptr;
 }
 
 void TForm132::FormActivate() {

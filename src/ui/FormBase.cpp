@@ -3,6 +3,8 @@
 #include "ui/Guard.h"
 #include "ui/Messages.h"
 
+#include <QHBoxLayout>
+#include <QPushButton>
 #include <QScreen>
 #include <QShowEvent>
 
@@ -15,9 +17,27 @@ int FormBase::showChild(QDialog* window) {
 void FormBase::showEvent(QShowEvent* event) {
     QDialog::showEvent(event);
     // Restoring a minimised window is not an activation of the program's own.
-    if (event->spontaneous())
-        return;
-    if (const QScreen* screen = this->screen())
-        move(screen->availableGeometry().center() - rect().center());
+    if (event->spontaneous()) return;
+    if (const QScreen* screen = this->screen()) move(screen->availableGeometry().center() - rect().center());
     guarded([this] { FormActivate(); });
+}
+
+void FormBase::setDialogFrame() {
+    setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint |
+                   Qt::WindowCloseButtonHint);
+}
+
+QPushButton* FormBase::makeButton(const char* name, const QString& caption) {
+    auto* b = new QPushButton(caption, this);
+    b->setObjectName(QLatin1String(name));
+    b->setAccessibleName(caption);
+    return b;
+}
+
+QHBoxLayout* FormBase::buttonRow(std::initializer_list<QPushButton*> buttons) {
+    auto* row = new QHBoxLayout;
+    row->addStretch();
+    for (QPushButton* b : buttons)
+        row->addWidget(b);
+    return row;
 }

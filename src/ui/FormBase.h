@@ -2,6 +2,11 @@
 
 #include <QDialog>
 
+#include <initializer_list>
+
+class QHBoxLayout;
+class QPushButton;
+
 // A window of the program. It is centred on the screen when shown, and its activation
 // handler runs every time it is shown and again whenever a window it opened modally has
 // closed, so that it can bring what it shows up to date.
@@ -21,4 +26,11 @@ public:
 
 protected:
     void showEvent(QShowEvent* event) override;
+
+    // A fixed dialog frame: a title and a close button, no resizing.
+    void setDialogFrame();
+    // A button of this window, named for tests and people, its caption its accessible name.
+    QPushButton* makeButton(const char* name, const QString& caption);
+    // A row of buttons on the right (as "Записать" and "Отмена" at the foot of a dialog).
+    static QHBoxLayout* buttonRow(std::initializer_list<QPushButton*> buttons);
 };

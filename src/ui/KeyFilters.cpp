@@ -5,8 +5,7 @@
 namespace {
 
 // Keeps the characters `keep` accepts (after `map`), moving the cursor back over the dropped.
-template <class Keep>
-QValidator::State filterInput(QString& input, int& pos, Keep keep) {
+template <class Keep> QValidator::State filterInput(QString& input, int& pos, Keep keep) {
     QString out;
     out.reserve(input.size());
     int newPos = pos;

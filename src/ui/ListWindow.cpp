@@ -22,8 +22,7 @@ QString shownText(const QVariant& v) {
 
 ListWindow::ListWindow(Dataset& dataset, QVector<GridColumn> columns, QWidget* parent)
     : FormBase(parent), m_dataset(dataset) {
-    setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint |
-                   Qt::WindowCloseButtonHint);
+    setDialogFrame();
     DataSource1 = new DatasetModel(dataset, std::move(columns), this);
     DBGrid1 = new DataGrid(this);
     DBGrid1->setObjectName(QStringLiteral("DBGrid1"));
@@ -37,13 +36,39 @@ ListWindow::ListWindow(Dataset& dataset, QVector<GridColumn> columns, QWidget* p
     Edit1->setMaxLength(254);
     Edit1->installEventFilter(this);
     connectGuarded(Edit1, &QLineEdit::textChanged, this, &ListWindow::Edit1Change);
+
+    Button1 = makeButton("Button1", QStringLiteral("Добавить"));
+    Button2 = makeButton("Button2", QStringLiteral("Изменить"));
+    Button3 = makeButton("Button3", QStringLiteral("Удалить"));
+    Button4 = makeButton("Button4", QStringLiteral("Выход"));
+    connect(Button4, &QPushButton::clicked, this, &QDialog::reject);
 }
 
-QPushButton* ListWindow::makeButton(const char* name, const QString& caption) {
-    auto* b = new QPushButton(caption, this);
-    b->setObjectName(QLatin1String(name));
-    b->setAccessibleName(caption);
-    return b;
+ListLaunch ListWindow::maintenanceLaunch() {
+    ListLaunch how;
+    how.tag = 0;
+    how.chooseCaption = QStringLiteral("Изменить");
+    how.chooseDefault = false;
+    how.addVisible = true;
+    how.deleteVisible = true;
+    return how;
+}
+
+ListLaunch ListWindow::pickerLaunch(int tag) {
+    ListLaunch how;
+    how.tag = tag;
+    how.chooseCaption = QStringLiteral("Выбрать");
+    how.chooseDefault = true;
+    how.addVisible = false;
+    how.deleteVisible = false;
+    how.showAndClearFilter = true;
+    return how;
+}
+
+void ListWindow::handBack(const QString& name, qint64 id) {
+    if (m_target.nameBox) m_target.nameBox->setText(name);
+    if (m_target.id) *m_target.id = int(id);
+    done(QDialog::Accepted);
 }
 
 void ListWindow::setListButtons(QPushButton* add, QPushButton* choose, QPushButton* remove,
@@ -52,8 +77,7 @@ void ListWindow::setListButtons(QPushButton* add, QPushButton* choose, QPushButt
     m_choose = choose;
     m_remove = remove;
     m_designedDefault = designedDefault;
-    if (m_designedDefault)
-        m_designedDefault->setDefault(true);
+    if (m_designedDefault) m_designedDefault->setDefault(true);
 }
 
 void ListWindow::setFilterRule(QString field, FilterMatch match, FilterKeys keys, bool trimmedEmptyIsOff) {
@@ -82,44 +106,34 @@ int ListWindow::launch(FormBase* caller, const ListLaunch& how) {
             m_choose->setText(*how.chooseCaption);
             m_choose->setAccessibleName(*how.chooseCaption);
         }
-        if (how.chooseVisible)
-            m_choose->setVisible(*how.chooseVisible);
-        if (how.chooseDefault)
-            setChooseDefault(*how.chooseDefault);
+        if (how.chooseVisible) m_choose->setVisible(*how.chooseVisible);
+        if (how.chooseDefault) setChooseDefault(*how.chooseDefault);
     }
-    if (m_add && how.addVisible)
-        m_add->setVisible(*how.addVisible);
-    if (m_remove && how.deleteVisible)
-        m_remove->setVisible(*how.deleteVisible);
+    if (m_add && how.addVisible) m_add->setVisible(*how.addVisible);
+    if (m_remove && how.deleteVisible) m_remove->setVisible(*how.deleteVisible);
     if (how.showAndClearFilter) {
         Edit1->setVisible(true);
         Edit1->clear();
     }
-    if (how.beforeShow)
-        how.beforeShow();
+    if (how.beforeShow) how.beforeShow();
 
     m_dataset.open();
     const int result = caller ? caller->showChild(this) : Messages::execModal(this);
 
-    if (how.chooseNotDefaultAfter)
-        setChooseDefault(false);
-    if (how.hideFilterAfter)
-        Edit1->setVisible(false);
-    if (how.afterReturn)
-        how.afterReturn();
+    if (how.chooseNotDefaultAfter) setChooseDefault(false);
+    if (how.hideFilterAfter) Edit1->setVisible(false);
+    if (how.afterReturn) how.afterReturn();
     m_dataset.close();
     return result;
 }
 
 void ListWindow::setChooseDefault(bool on) {
-    if (!m_choose)
-        return;
+    if (!m_choose) return;
     if (on) {
         m_choose->setDefault(true);
     } else {
         m_choose->setDefault(false);
-        if (m_designedDefault && m_designedDefault != m_choose)
-            m_designedDefault->setDefault(true);
+        if (m_designedDefault && m_designedDefault != m_choose) m_designedDefault->setDefault(true);
     }
 }
 
@@ -153,8 +167,7 @@ qint64 ListWindow::currentId(const QString& field) const {
 void ListWindow::reopenAt(int recNo) {
     m_dataset.close();
     m_dataset.open();
-    if (!m_dataset.isEmpty() && recNo > 0)
-        m_dataset.setRecNo(recNo);
+    if (!m_dataset.isEmpty() && recNo > 0) m_dataset.setRecNo(recNo);
 }
 
 bool ListWindow::eventFilter(QObject* watched, QEvent* event) {
@@ -174,8 +187,7 @@ bool ListWindow::filterKey(QKeyEvent* key) {
     default:
         break;
     }
-    if (m_keys == FilterKeys::RowKeysOnly)
-        return false;
+    if (m_keys == FilterKeys::RowKeysOnly) return false;
     switch (key->key()) {
     case Qt::Key_Return:
     case Qt::Key_Enter:
@@ -187,12 +199,11 @@ bool ListWindow::filterKey(QKeyEvent* key) {
     default:
         break;
     }
-    if (key->matches(QKeySequence::Paste) || key->matches(QKeySequence::Copy) || key->matches(QKeySequence::Cut) ||
-        key->matches(QKeySequence::Undo) || key->matches(QKeySequence::Redo) ||
-        key->matches(QKeySequence::SelectAll))
+    if (key->matches(QKeySequence::Paste) || key->matches(QKeySequence::Copy) ||
+        key->matches(QKeySequence::Cut) || key->matches(QKeySequence::Undo) ||
+        key->matches(QKeySequence::Redo) || key->matches(QKeySequence::SelectAll))
         return false;
     const QString text = key->text();
-    if (!text.isEmpty() && text.at(0).isPrint())
-        return false;
+    if (!text.isEmpty() && text.at(0).isPrint()) return false;
     return true;
 }

@@ -1,15 +1,17 @@
 #pragma once
 
+#include "ui/DataGrid.h"
 #include "ui/DatasetModel.h"
 #include "ui/FormBase.h"
+#include "ui/Guard.h"
+
+#include <QLineEdit>
+#include <QPushButton>
 
 #include <functional>
 #include <optional>
 
-class DataGrid;
 class Dataset;
-class QLineEdit;
-class QPushButton;
 class QWidget;
 
 // Where a picker puts its choice in the window that asked for it: the name into a box of
@@ -28,12 +30,12 @@ struct ListLaunch {
     std::optional<bool> chooseVisible;
     std::optional<bool> addVisible;
     std::optional<bool> deleteVisible;
-    bool showAndClearFilter = false;      // filter box shown and emptied (the filter goes off)
-    std::function<void()> beforeShow;     // the launcher's other settings, after the above
+    bool showAndClearFilter = false;  // filter box shown and emptied (the filter goes off)
+    std::function<void()> beforeShow; // the launcher's other settings, after the above
     // After the list returns:
     bool chooseNotDefaultAfter = false;
     bool hideFilterAfter = false;
-    std::function<void()> afterReturn;    // before the list's query is closed
+    std::function<void()> afterReturn; // before the list's query is closed
 };
 
 // A reference list that doubles as a picker (workers, products, operation types, prices,
@@ -46,6 +48,12 @@ public:
     DataGrid* DBGrid1 = nullptr;
     DatasetModel* DataSource1 = nullptr;
     QLineEdit* Edit1 = nullptr; // filter box
+    // The bar's buttons, captioned "Добавить", "Изменить", "Удалить", "Выход" as most lists
+    // have them; "Выход" (Button4) closes the list as cancelled, and Esc does the same.
+    QPushButton* Button1 = nullptr;
+    QPushButton* Button2 = nullptr;
+    QPushButton* Button3 = nullptr;
+    QPushButton* Button4 = nullptr;
 
     Dataset& listDataset() const { return m_dataset; }
 
@@ -70,10 +78,23 @@ protected:
 
     // The buttons with a part in the launchers: add, change-or-choose, delete, and the one
     // that is the default as designed (Enter presses it when choosing is not the default).
-    void setListButtons(QPushButton* add, QPushButton* choose, QPushButton* remove, QPushButton* designedDefault);
+    void setListButtons(QPushButton* add, QPushButton* choose, QPushButton* remove,
+                        QPushButton* designedDefault);
     void setFilterRule(QString field, FilterMatch match, FilterKeys keys, bool trimmedEmptyIsOff = false);
     // Lays the window out: the grid, and under it a bar of `left` widgets, a gap, `right`.
     void layOut(const QList<QWidget*>& left, const QList<QWidget*>& right);
+    // The usual list: Button1 adds (the default as designed), Button2 changes or chooses (so
+    // does a double-click on the grid), Button3 deletes; the bar reads "Добавить",
+    // "Изменить", "Удалить", the filter box, and "Выход" on the right.
+    template <class W>
+    void useStandardBar(W* window, void (W::*add)(), void (W::*choose)(), void (W::*remove)()) {
+        setListButtons(Button1, Button2, Button3, Button1);
+        layOut({Button1, Button2, Button3, Edit1}, {Button4});
+        connectGuarded(Button1, &QPushButton::clicked, window, add);
+        connectGuarded(Button2, &QPushButton::clicked, window, choose);
+        connectGuarded(Button3, &QPushButton::clicked, window, remove);
+        connectGuarded(DBGrid1, &QAbstractItemView::doubleClicked, window, choose);
+    }
 
     // Runs when the change-or-choose button (or a double-click) is used; the list then has a
     // current row. What a choice hands back, and where, is the subclass's.
@@ -89,13 +110,24 @@ protected:
 
     bool eventFilter(QObject* watched, QEvent* event) override;
 
-    // Makes a button of the list with its caption as its accessible name.
-    QPushButton* makeButton(const char* name, const QString& caption);
+    // The settings every list's menu launcher makes: mode 0, "Изменить" not the default,
+    // "Добавить" and "Удалить" shown, the filter box left as it is.
+    static ListLaunch maintenanceLaunch();
+    // The settings every picker launcher makes: "Выбрать" as the default, "Добавить" and
+    // "Удалить" hidden, the filter box shown and emptied. Each list adds its own.
+    static ListLaunch pickerLaunch(int tag);
+
+    // Where the picker that is open hands its choice.
+    void setPickTarget(PickTarget target) { m_target = target; }
+    // Hands a chosen row back (its name into the asking window's box, its key into its
+    // member) and closes the list with OK.
+    void handBack(const QString& name, qint64 id);
 
 private:
     bool filterKey(class QKeyEvent* key);
 
     Dataset& m_dataset;
+    PickTarget m_target;
     QPushButton* m_add = nullptr;
     QPushButton* m_choose = nullptr;
     QPushButton* m_remove = nullptr;

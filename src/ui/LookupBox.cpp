@@ -7,13 +7,11 @@ namespace {
 
 // Keys come back as integers or as decimals (ERP ids); compare them as whole numbers.
 bool sameKey(const QVariant& a, const QVariant& b) {
-    if (!a.isValid() || !b.isValid() || a.isNull() || b.isNull())
-        return false;
+    if (!a.isValid() || !b.isValid() || a.isNull() || b.isNull()) return false;
     bool okA = false, okB = false;
     const qlonglong x = a.toLongLong(&okA);
     const qlonglong y = b.toLongLong(&okB);
-    if (okA && okB)
-        return x == y;
+    if (okA && okB) return x == y;
     return a.toString() == b.toString();
 }
 
@@ -26,8 +24,7 @@ LookupBox::LookupBox(Dataset& rows, QString keyField, QString listField, QWidget
     setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
     setMinimumContentsLength(20);
     connect(this, &QComboBox::currentIndexChanged, this, [this](int index) {
-        if (m_filling)
-            return;
+        if (m_filling) return;
         m_key = index >= 0 ? itemData(index) : QVariant();
     });
 }
@@ -47,7 +44,8 @@ void LookupBox::fill() {
     m_filling = true;
     clear();
     for (int row = 0; row < m_rows.recordCount(); ++row)
-        addItem(DatasetModel::displayText(m_rows.valueAt(row, m_listField), -1), m_rows.valueAt(row, m_keyField));
+        addItem(DatasetModel::displayText(m_rows.valueAt(row, m_listField), -1),
+                m_rows.valueAt(row, m_keyField));
     m_filling = false;
     showKey();
 }
@@ -56,8 +54,7 @@ void LookupBox::showKey() {
     m_filling = true;
     int found = -1;
     for (int i = 0; i < count() && found < 0; ++i)
-        if (sameKey(itemData(i), m_key))
-            found = i;
+        if (sameKey(itemData(i), m_key)) found = i;
     setCurrentIndex(found);
     m_filling = false;
 }
@@ -81,8 +78,7 @@ bool LookupBox::chooseByText(const QString& text) {
 }
 
 void LookupBox::step(int delta) {
-    if (count() == 0)
-        return;
+    if (count() == 0) return;
     const int from = currentIndex() < 0 ? (delta > 0 ? -1 : count()) : currentIndex();
     setCurrentIndex(qBound(0, from + delta, count() - 1));
 }

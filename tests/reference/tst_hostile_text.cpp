@@ -39,11 +39,12 @@ struct Plant : LoggedIn {
     }
     // Everything the plant holds, to see that nothing but the one row changed.
     QString census() const {
-        return db.scalar("select (select count(*) from accounts_dep.person) || '/' || "
-                         "(select count(*) from cmn_gds_and_srv.gds_and_srv) || '/' || "
-                         "(select count(*) from accounts_dep.vid_oper) || '/' || "
-                         "(select count(*) from cmn_contractor.person) || '/' || "
-                         "(select count(*) from pg_tables where schemaname='accounts_dep')")
+        return db
+            .scalar("select (select count(*) from accounts_dep.person) || '/' || "
+                    "(select count(*) from cmn_gds_and_srv.gds_and_srv) || '/' || "
+                    "(select count(*) from accounts_dep.vid_oper) || '/' || "
+                    "(select count(*) from cmn_contractor.person) || '/' || "
+                    "(select count(*) from pg_tables where schemaname='accounts_dep')")
             .toString();
     }
 };
@@ -119,9 +120,10 @@ private slots:
             QCOMPARE(t.user.texts(), (QStringList{amountMessage, missing}));
         } else {
             QCOMPARE(t.user.texts(), QStringList{amountMessage});
-            QCOMPARE(t.count(QStringLiteral("select count(*) from accounts_dep.izdel where marka='%1' and massa=3")
-                                 .arg(QString(stored).replace("'", "''"))),
-                     1);
+            QCOMPARE(
+                t.count(QStringLiteral("select count(*) from accounts_dep.izdel where marka='%1' and massa=3")
+                            .arg(QString(stored).replace("'", "''"))),
+                1);
         }
 
         // Operation types: the picker's filter box, then a new type's name (128 characters at most).

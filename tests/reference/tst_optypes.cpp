@@ -5,7 +5,7 @@
 #include "reference/Unit8.h"
 #include "reference/Unit9.h"
 #include "support/Fixtures.h"
-#include "support/LoggedIn.h"
+#include "support/ListChecks.h"
 #include "ui/DataGrid.h"
 
 #include <QAction>
@@ -32,8 +32,7 @@ struct Types : LoggedIn {
     // Adds or renames through the dialog; returns what the user was told.
     QStringList save(const QString& name, int renameId = 0) {
         fromMenu([&](QDialog*) {
-            if (renameId)
-                QVERIFY(rows().locate("id", renameId));
+            if (renameId) QVERIFY(rows().locate("id", renameId));
             user.steps << [&](QDialog*) {
                 Form9->Edit1->setText(name);
                 Form9->Button1->click();
@@ -125,20 +124,13 @@ private slots:
     void reservedTypesAreLeftAlone() {
         QFETCH(int, id);
         Types t;
-        t.fromMenu([&](QDialog*) {
-            QVERIFY(t.rows().locate("id", id));
-            t.user.answers = {true};
-            Form8->Button2->click();
-            doubleClickRow(Form8->DBGrid1, t.rows().recNo() - 1);
-            Form8->Button3->click();
-        });
         QLineEdit box;
         int typeId = 0;
-        t.user.steps << [&](QDialog*) {
-            QVERIFY(t.rows().locate("id", id));
-            Form8->Button2->click();
-        };
-        Form8->pickForOperation(nullptr, {&box, &typeId});
+        tryEveryCommandOn(
+            t, Form8, id, [] { Form1->N6->trigger(); },
+            [&] {
+                Form8->pickForOperation(nullptr, {&box, &typeId});
+            });
         QCOMPARE(typeId, 0);
         QVERIFY(t.user.shown.isEmpty());
         QCOMPARE(t.user.modals.size(), 2);

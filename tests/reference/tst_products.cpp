@@ -6,7 +6,7 @@
 #include "reference/Unit3.h"
 #include "reference/Unit7.h"
 #include "support/Fixtures.h"
-#include "support/LoggedIn.h"
+#include "support/ListChecks.h"
 #include "ui/DataGrid.h"
 #include "ui/LookupBox.h"
 
@@ -133,13 +133,20 @@ private slots:
         QTest::addColumn<int>("group");
         QTest::addColumn<QString>("message");
         const QString missing = QStringLiteral("Все поля должны быть заполнены!");
-        QTest::newRow("no brand") << "  " << "1" << 100 << missing;
-        QTest::newRow("no amount") << "ШМ-9" << "" << 100 << missing;
-        QTest::newRow("no group") << "ШМ-9" << "1" << 0 << missing;
-        QTest::newRow("not a number") << "ШМ-9" << "1.2.3" << 100 << "Расценка должна быть числом, например 1.5";
-        QTest::newRow("a lone mark") << "ШМ-9" << "," << 100 << "Расценка должна быть числом, например 1.5";
-        QTest::newRow("brand in other case") << "кр-1" << "1" << 100 << "Такая марка изделия уже заведена!";
-        QTest::newRow("brand with blanks") << " ог-1 " << "1" << 100 << "Такая марка изделия уже заведена!";
+        QTest::newRow("no brand") << "  "
+                                  << "1" << 100 << missing;
+        QTest::newRow("no amount") << "ШМ-9"
+                                   << "" << 100 << missing;
+        QTest::newRow("no group") << "ШМ-9"
+                                  << "1" << 0 << missing;
+        QTest::newRow("not a number") << "ШМ-9"
+                                      << "1.2.3" << 100 << "Расценка должна быть числом, например 1.5";
+        QTest::newRow("a lone mark") << "ШМ-9"
+                                     << "," << 100 << "Расценка должна быть числом, например 1.5";
+        QTest::newRow("brand in other case") << "кр-1"
+                                             << "1" << 100 << "Такая марка изделия уже заведена!";
+        QTest::newRow("brand with blanks") << " ог-1 "
+                                           << "1" << 100 << "Такая марка изделия уже заведена!";
     }
     void refusedProducts() {
         QFETCH(QString, brand);
@@ -175,21 +182,13 @@ private slots:
         QFETCH(int, id);
         Products t;
         Fixtures::addShiftRecord(t.db, {11, id, id, kMonday});
-        t.fromMenu([&](QDialog*) {
-            QVERIFY(t.rows().locate("id", id));
-            t.user.answers = {true, true, true};
-            Form3->Button2->click();
-            doubleClickRow(Form3->DBGrid1, t.rows().recNo() - 1);
-            Form3->Button3->click();
-        });
         QLineEdit brand;
         int productId = 0;
-        t.user.steps << [&](QDialog*) {
-            QVERIFY(t.rows().locate("id", id));
-            Form3->Button2->click();
-            QVERIFY(Form3->isVisible());
-        };
-        Form3->pickForOperation(nullptr, {&brand, &productId});
+        tryEveryCommandOn(
+            t, Form3, id, [] { Form1->N3->trigger(); },
+            [&] {
+                Form3->pickForOperation(nullptr, {&brand, &productId});
+            });
         QCOMPARE(productId, 0);
         QVERIFY(t.user.shown.isEmpty());
         QCOMPARE(t.user.modals.size(), 2); // the two lists, no dialog
@@ -266,7 +265,8 @@ private slots:
         Fixtures::addShiftRecord(t.db, {11, 601, 701, kMonday, 1, 8});
         Fixtures::addShiftRecord(t.db, {11, 603, 703, kMonday, 1, 3});
         Fixtures::addShiftRecord(t.db, {12, 601, 702, kMonday, 2, 5});
-        t.db.exec("insert into accounts_dep.h_tabel(w_id, smena, month, year, d11, d12) values(11, 1, 3, 2024, 11, 7),"
+        t.db.exec("insert into accounts_dep.h_tabel(w_id, smena, month, year, d11, d12) values(11, 1, 3, "
+                  "2024, 11, 7),"
                   " (12, 2, 3, 2024, 5, null)");
         t.fromMenu([&](QDialog*) {
             QVERIFY(t.rows().locate("id", 601));
@@ -283,8 +283,9 @@ private slots:
         QCOMPARE(asked.size(), questions);
         QCOMPARE(asked[0], QStringLiteral("По изделию есть расценки они будут удалены!!!"));
         if (questions > 1)
-            QCOMPARE(asked[1], QStringLiteral("По изделию есть операции в текущем, предыдущем месяцах и ранее, они "
-                                              "будут удалены. Удалить изделие? "));
+            QCOMPARE(asked[1],
+                     QStringLiteral("По изделию есть операции в текущем, предыдущем месяцах и ранее, они "
+                                    "будут удалены. Удалить изделие? "));
         if (answers == QList<bool>{false})
             QCOMPARE(t.user.shown.last().kind, QStringLiteral("show")); // says why the product stays
 
@@ -318,7 +319,8 @@ private slots:
         Products t;
         Fixtures::addOperation(t.db, 701, 601, 2, 2);
         Fixtures::addShiftRecord(t.db, {11, 601, 701, kMonday, 1, 8});
-        t.db.exec("insert into accounts_dep.h_tabel(w_id, smena, month, year, d11) values(11, 1, 3, 2024, 8)");
+        t.db.exec(
+            "insert into accounts_dep.h_tabel(w_id, smena, month, year, d11) values(11, 1, 3, 2024, 8)");
         t.db.exec("create function pg_temp_refuse() returns trigger language plpgsql as "
                   "$$ begin raise exception 'изделие заблокировано учетной системой'; end $$");
         t.db.exec("create trigger refuse before delete on cmn_gds_and_srv.gds_and_srv "

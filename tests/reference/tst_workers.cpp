@@ -36,7 +36,8 @@ struct Workers : LoggedIn {
     TForm5* list() const { return Form5; }
     Dataset& rows() const { return DataModule6->Workers; }
     QString fioOf(int id) const {
-        return db.scalar(QStringLiteral("select fio from accounts_dep.person where id=%1").arg(id)).toString();
+        return db.scalar(QStringLiteral("select fio from accounts_dep.person where id=%1").arg(id))
+            .toString();
     }
     QString departmentOf(int id) const {
         return db.scalar(QStringLiteral("select s_staffpos_hl from accounts_dep.person where id=%1").arg(id))
@@ -110,10 +111,18 @@ private slots:
             w->Button2->setVisible(true);
             Form1->N1->trigger();
             break;
-        case 1: w->pickForShiftRecord(nullptr, target); break;
-        case 11: w->pickAssistant(nullptr, &id, &hours); break;
-        case 24: w->pickForAuxWork(nullptr, target); break;
-        case 33: w->pickForDistribution(nullptr, target); break;
+        case 1:
+            w->pickForShiftRecord(nullptr, target);
+            break;
+        case 11:
+            w->pickAssistant(nullptr, &id, &hours);
+            break;
+        case 24:
+            w->pickForAuxWork(nullptr, target);
+            break;
+        case 33:
+            w->pickForDistribution(nullptr, target);
+            break;
         }
         QVERIFY(checked);
         QVERIFY(!t.rows().isOpen()); // closed again when the list returns
@@ -168,7 +177,9 @@ private slots:
             const int doomed = t.rows().value("id").toInt();
             t.user.answers = {true};
             w->Button3->click();
-            QCOMPARE(t.count(QStringLiteral("select count(*) from accounts_dep.person where id=%1").arg(doomed)), 0);
+            QCOMPARE(
+                t.count(QStringLiteral("select count(*) from accounts_dep.person where id=%1").arg(doomed)),
+                0);
             QCOMPARE(t.rows().recordCount(), 4);
             QCOMPARE(t.rows().recNo(), 2);
         });
@@ -187,7 +198,8 @@ private slots:
         QFETCH(QString, stored);
         QFETCH(int, shownIndex);
         Workers t;
-        t.db.exec(QStringLiteral("update accounts_dep.person set s_staffpos_hl='%1' where id=14").arg(stored));
+        t.db.exec(
+            QStringLiteral("update accounts_dep.person set s_staffpos_hl='%1' where id=14").arg(stored));
         // The box's last choice from a previous opening must not leak into this worker.
         Form2->LCB_department->reopen();
         Form2->LCB_department->setCurrentIndex(0);
@@ -221,8 +233,9 @@ private slots:
             Form5->Button1->click();
         });
         QCOMPARE(t.count("select count(*) from accounts_dep.person"), 5);
-        QCOMPARE(t.db.scalar("select s_staffpos_hl from accounts_dep.person where fio='Новиков Н.Н.'").toString(),
-                 QString());
+        QCOMPARE(
+            t.db.scalar("select s_staffpos_hl from accounts_dep.person where fio='Новиков Н.Н.'").toString(),
+            QString());
     }
 
     // Turning the wheel moves the look-up box that has the focus, wherever the mouse is.
@@ -232,8 +245,8 @@ private slots:
             t.user.steps << [&](QDialog*) {
                 Form2->LCB_department->setKeyValue(QVariant());
                 Form2->LCB_department->setFocus();
-                QWheelEvent down(QPointF(5, 5), QPointF(5, 5), {}, QPoint(0, -120), Qt::NoButton, Qt::NoModifier,
-                                 Qt::NoScrollPhase, false);
+                QWheelEvent down(QPointF(5, 5), QPointF(5, 5), {}, QPoint(0, -120), Qt::NoButton,
+                                 Qt::NoModifier, Qt::NoScrollPhase, false);
                 QCoreApplication::sendEvent(Form2->Edit1, &down);
                 QCOMPARE(Form2->LCB_department->currentIndex(), 0);
                 QCoreApplication::sendEvent(Form2, &down);
@@ -390,9 +403,10 @@ private slots:
         });
         QCOMPARE(t.count("select count(*) from accounts_dep.person where id=14"), 1);
         QCOMPARE(t.user.shown.last().caption, QStringLiteral("Ошибка"));
-        QCOMPARE(t.user.shown.last().text,
-                 QStringLiteral("Работника нельзя удалить: на него заведены записи смен (1), записи хоз. работ и "
-                                "среднесдельной (1)."));
+        QCOMPARE(
+            t.user.shown.last().text,
+            QStringLiteral("Работника нельзя удалить: на него заведены записи смен (1), записи хоз. работ и "
+                           "среднесдельной (1)."));
     }
 };
 

@@ -41,8 +41,7 @@ public:
             dialog->setResult(0);
             dialog->show();
             step(dialog);
-            if (dialog->isVisible())
-                dialog->reject();
+            if (dialog->isVisible()) dialog->reject();
             return dialog->result();
         }
         return onModal ? onModal(dialog) : 0;
@@ -62,8 +61,8 @@ public:
 
     QVector<Shown> shown;
     QVector<QDialog*> modals;
-    QList<bool> answers;                    // Yes/No answers, taken in order; No when none left
-    std::function<int(QDialog*)> onModal;   // what happens while a window is shown modally
+    QList<bool> answers;                  // Yes/No answers, taken in order; No when none left
+    std::function<int(QDialog*)> onModal; // what happens while a window is shown modally
     // What the user does in each window shown modally, taken in the order the windows appear
     // (a window opened from a step takes the next one).
     QList<std::function<void(QDialog*)>> steps;
