@@ -48,33 +48,29 @@ struct Types : LoggedIn {
 class TestOperationTypes : public QObject {
     Q_OBJECT
 private slots:
+    // Before each opening the list is left with "Добавить" and "Удалить" hidden and a
+    // filter on "шт" (one row); the filter box is hidden as designed.
+    void launcherSettings_data() {
+        QTest::addColumn<LauncherRow>("row");
+        QTest::newRow("menu Операции")
+            << LauncherRow{0, "Изменить", false, true, false, "шт", 9, false, false};
+        QTest::newRow("operation dialog")
+            << LauncherRow{1, "Выбрать", true, false, true, "", 9, false, false};
+    }
     void launcherSettings() {
+        QFETCH(LauncherRow, row);
         Types t;
-        TForm8* w = Form8;
-        QVERIFY(!w->Edit1->isVisibleTo(w)); // hidden as designed
+        QVERIFY(!Form8->Edit1->isVisibleTo(Form8));
+        Form8->Button1->setVisible(false);
+        Form8->Button3->setVisible(false);
+        Form8->Edit1->setText("шт");
         QLineEdit box;
         int typeId = 0;
-        t.user.steps << [&](QDialog*) {
-            QCOMPARE(w->Tag, 1);
-            QCOMPARE(w->Button2->text(), QStringLiteral("Выбрать"));
-            QVERIFY(w->Button2->isDefault());
-            QVERIFY(!w->Button1->isVisible() && !w->Button3->isVisible());
-            QVERIFY(w->Edit1->isVisible());
-            typeText(w->Edit1, "шт");
-            QCOMPARE(t.rows().recordCount(), 1);
-        };
-        w->pickForOperation(nullptr, {&box, &typeId});
-        QVERIFY(!w->Button2->isDefault());
-        QVERIFY(!w->Edit1->isVisibleTo(w));
-        QVERIFY(!t.rows().isOpen());
-        // The menu switches the picker's filter off and shows no filter box.
-        t.fromMenu([&](QDialog*) {
-            QCOMPARE(w->Tag, 0);
-            QCOMPARE(w->Button2->text(), QStringLiteral("Изменить"));
-            QVERIFY(!w->Button2->isDefault());
-            QVERIFY(w->Button1->isVisible() && w->Button3->isVisible());
-            QVERIFY(!w->Edit1->isVisible());
-            QCOMPARE(t.rows().recordCount(), t.types());
+        checkLauncher(t, Form8, row, [&] {
+            if (row.tag == 0)
+                Form1->N6->trigger();
+            else
+                Form8->pickForOperation(nullptr, {&box, &typeId});
         });
     }
 
@@ -142,6 +138,12 @@ private slots:
         QLineEdit box;
         int typeId = 0;
         t.user.steps << [&](QDialog*) {
+            typeText(Form8->Edit1, "ю");
+            QCOMPARE(t.rows().recordCount(), 0);
+            Form8->Button2->click(); // nothing to choose
+            doubleClickRow(Form8->DBGrid1, 0);
+            QVERIFY(Form8->isVisible());
+            Form8->Edit1->clear();
             typeText(Form8->Edit1, "св");
             QTest::keyClick(Form8->Edit1, Qt::Key_Enter);
         };

@@ -44,41 +44,38 @@ struct Products : LoggedIn {
 class TestProducts : public QObject {
     Q_OBJECT
 private slots:
+    // Before each opening the list is left with "Добавить" and "Удалить" hidden and "КР" in
+    // its filter box; what a launcher does not set survives.
+    void launcherSettings_data() {
+        QTest::addColumn<LauncherRow>("row");
+        QTest::newRow("menu Изделия") << LauncherRow{0, "Изменить", false, true, true, "КР", 2, false, true};
+        QTest::newRow("operation dialog")
+            << LauncherRow{1, "Выбрать", true, false, true, "", 8, false, false};
+    }
     void launcherSettings() {
+        QFETCH(LauncherRow, row);
         Products t;
-        TForm3* w = Form3;
-        w->Button1->setVisible(false);
-        w->Button3->setVisible(false);
-        w->Edit1->setText("КР");
-        // The menu: maintenance buttons shown, the filter box and its filter untouched.
-        t.fromMenu([&](QDialog*) {
-            QCOMPARE(w->Tag, 0);
-            QCOMPARE(w->Button2->text(), QStringLiteral("Изменить"));
-            QVERIFY(!w->Button2->isDefault());
-            QVERIFY(w->Button1->isDefault());
-            QVERIFY(w->Button1->isVisible() && w->Button3->isVisible());
-            QVERIFY(w->Edit1->isVisible());
-            QCOMPARE(t.rows().recordCount(), 2);
-        });
-        QVERIFY(!t.rows().isOpen());
-        // The operation dialog's picker: choosing is the default, the filter is cleared.
+        Form3->Button1->setVisible(false);
+        Form3->Button3->setVisible(false);
+        Form3->Edit1->setText("КР");
         QLineEdit brand;
         int productId = 0;
-        t.user.steps << [&](QDialog*) {
-            QCOMPARE(w->Tag, 1);
-            QCOMPARE(w->Button2->text(), QStringLiteral("Выбрать"));
-            QVERIFY(w->Button2->isDefault());
-            QVERIFY(!w->Button1->isVisible() && !w->Button3->isVisible());
-            QVERIFY(w->Edit1->isVisible());
-            QVERIFY(w->Edit1->text().isEmpty());
-            QCOMPARE(t.rows().recordCount(), 8);
-        };
-        w->pickForOperation(nullptr, {&brand, &productId});
-        QVERIFY(!w->Button2->isDefault());
-        QVERIFY(!w->Edit1->isVisible());
-        QVERIFY(!t.rows().isOpen());
-        // Once the picker was used, the maintenance list has no filter box.
-        t.fromMenu([&](QDialog*) { QVERIFY(!w->Edit1->isVisible()); });
+        checkLauncher(t, Form3, row, [&] {
+            if (row.tag == 0)
+                Form1->N3->trigger();
+            else
+                Form3->pickForOperation(nullptr, {&brand, &productId});
+        });
+    }
+
+    // The picker hides the filter box when it returns and the menu does not show it again.
+    void noFilterBoxAfterThePicker() {
+        Products t;
+        QLineEdit brand;
+        int productId = 0;
+        t.user.steps << [](QDialog*) {};
+        Form3->pickForOperation(nullptr, {&brand, &productId});
+        t.fromMenu([&](QDialog*) { QVERIFY(!Form3->Edit1->isVisible()); });
     }
 
     void addAndChange() {
@@ -205,6 +202,7 @@ private slots:
             typeText(Form3->Edit1, "Ю");
             QCOMPARE(t.rows().recordCount(), 0);
             Form3->Button2->click(); // nothing to choose
+            doubleClickRow(Form3->DBGrid1, 0);
             QVERIFY(Form3->isVisible());
             Form3->Edit1->clear();
             QVERIFY(t.rows().locate("id", 603));

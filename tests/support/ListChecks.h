@@ -24,3 +24,42 @@ inline void tryEveryCommandOn(LoggedIn& t, ListWindow* list, int id,
     };
     openPicker();
 }
+
+// One row of a list's launcher table: what the list shows while it is open, and what stays
+// after it returns.
+struct LauncherRow {
+    int tag;
+    QString caption;       // of the change-or-choose button
+    bool chooseIsDefault;  // while open
+    bool maintenanceShown; // "Добавить" and "Удалить"
+    bool filterShown;
+    QString filterText;
+    int rows; // rows the list shows
+    bool chooseDefaultAfter;
+    bool filterShownAfter;
+};
+Q_DECLARE_METATYPE(LauncherRow)
+
+// Opens the list with `open` and compares what it shows with the row.
+inline void checkLauncher(LoggedIn& t, ListWindow* list, const LauncherRow& row,
+                          const std::function<void()>& open) {
+    bool looked = false;
+    t.user.steps << [&](QDialog*) {
+        looked = true;
+        QCOMPARE(list->Tag, row.tag);
+        QCOMPARE(list->Button2->text(), row.caption);
+        QCOMPARE(list->Button2->accessibleName(), row.caption);
+        QCOMPARE(list->Button2->isDefault(), row.chooseIsDefault);
+        QCOMPARE(list->Button1->isVisible(), row.maintenanceShown);
+        QCOMPARE(list->Button3->isVisible(), row.maintenanceShown);
+        QCOMPARE(list->Edit1->isVisible(), row.filterShown);
+        QCOMPARE(list->Edit1->text(), row.filterText);
+        QVERIFY(list->listDataset().isOpen());
+        QCOMPARE(list->listDataset().recordCount(), row.rows);
+    };
+    open();
+    QVERIFY(looked);
+    QCOMPARE(list->Button2->isDefault(), row.chooseDefaultAfter);
+    QCOMPARE(list->Edit1->isVisibleTo(list), row.filterShownAfter);
+    QVERIFY(!list->listDataset().isOpen());
+}
