@@ -1,6 +1,5 @@
 #include "reference/Unit5.h"
 
-#include "db/Transaction.h"
 #include "db/Unit6.h"
 #include "reference/References.h"
 #include "reference/Unit2.h"
