@@ -9,8 +9,19 @@ Command::Command(QString connectionName, QStringList sql)
     : m_connectionName(std::move(connectionName)), m_sql(std::move(sql)) {}
 
 int Command::execute() {
-    const QString text = sql();
     QSqlQuery query(QSqlDatabase::database(m_connectionName, false));
+    run(query);
+    return query.numRowsAffected();
+}
+
+QVariant Command::executeScalar() {
+    QSqlQuery query(QSqlDatabase::database(m_connectionName, false));
+    run(query);
+    return query.next() ? query.value(0) : QVariant();
+}
+
+void Command::run(QSqlQuery& query) {
+    const QString text = sql();
     bool ok;
     if (m_params.isEmpty()) {
         ok = query.exec(text);
@@ -24,5 +35,4 @@ int Command::execute() {
     }
     if (!ok)
         throw DbError(query.lastError().text(), text);
-    return query.numRowsAffected();
 }

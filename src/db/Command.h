@@ -1,6 +1,9 @@
 #pragma once
 
 #include <QSqlDatabase>
+#include <QVariant>
+
+class QSqlQuery;
 #include <QString>
 #include <QStringList>
 #include <QVariantMap>
@@ -22,8 +25,13 @@ public:
 
     // Runs the statement; returns the number of rows it touched. Throws DbError.
     int execute();
+    // Runs a statement that hands back one value ("... returning id"): its first column of
+    // the first row, invalid when there is none. Throws DbError.
+    QVariant executeScalar();
 
 private:
+    void run(QSqlQuery& query);
+
     QString m_connectionName;
     QStringList m_sql;
     QVariantMap m_params;

@@ -32,6 +32,7 @@ TForm2::TForm2(QWidget* parent)
       staffpos(conn(), {QStringLiteral("select * from hrms_staffpos.staffpos order by s_caption, id")}),
       roles(conn(), {QStringLiteral("select * from adm_role.roles order by s_caption, id")}),
       cmd_person(conn()) {
+    Button2 = cancelButton();
     setObjectName(QStringLiteral("Form2"));
     setWindowTitle(QStringLiteral("Работники"));
     Edit1 = new QLineEdit(GroupBox1);

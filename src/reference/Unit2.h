@@ -6,6 +6,7 @@
 
 class LookupBox;
 class QLineEdit;
+class QPushButton;
 
 // Worker dialog: a new worker's name and department, or a worker's changed ones.
 class TForm2 : public EditDialog {
@@ -25,6 +26,8 @@ public:
     Dataset roles;
     // Writes and deletes of workers.
     Command cmd_person;
+
+    QPushButton* Button2; // "Отмена"
 
     // Tag: 1 new worker, 2 change. The worker being changed:
     int WorkerId = 0;

@@ -32,6 +32,7 @@ TForm7::TForm7(QWidget* parent)
       item(QLatin1String(TDataModule6::kConnectionName),
            {QStringLiteral(
                "select * from cmn_classifier.item where id_level=2 and b_excluded=0 order by s_caption")}) {
+    Button2 = cancelButton();
     setObjectName(QStringLiteral("Form7"));
     setWindowTitle(QStringLiteral("Изделие"));
     Edit1 = new QLineEdit(GroupBox1);

@@ -5,6 +5,7 @@
 
 class LookupBox;
 class QLineEdit;
+class QPushButton;
 
 // Product dialog: a new product's brand, boxes factor and nomenclature group, or a product's
 // changed ones. Products are written to the ERP's goods table.
@@ -20,6 +21,8 @@ public:
 
     // The nomenclature groups in use, for the group box.
     Dataset item;
+
+    QPushButton* Button2; // "Отмена"
 
     // Tag: 1 new product, 2 change. The product being changed:
     qint64 ProductId = 0;

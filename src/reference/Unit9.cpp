@@ -24,6 +24,7 @@ const QString kRenameType = QStringLiteral("update accounts_dep.vid_oper set vid
 TForm9::TForm9(QWidget* parent)
     : EditDialog(QStringLiteral("Вид операции"), parent),
       vid_oper(QLatin1String(TDataModule6::kConnectionName)) {
+    Button2 = cancelButton();
     setObjectName(QStringLiteral("Form9"));
     Edit1 = new QLineEdit(GroupBox1);
     Edit1->setObjectName(QStringLiteral("Edit1"));

@@ -4,6 +4,7 @@
 #include "ui/EditDialog.h"
 
 class QLineEdit;
+class QPushButton;
 
 // Operation type dialog: the name of a new kind of work, or a new name for one.
 class TForm9 : public EditDialog {
@@ -13,6 +14,8 @@ public:
     ~TForm9() override;
 
     QLineEdit* Edit1; // "Операция"
+
+    QPushButton* Button2; // "Отмена"
 
     // Tag: 1 new type, 2 rename. The type being renamed:
     int TypeId = 0;

@@ -58,6 +58,15 @@ QString DatasetModel::displayText(const QVariant& v, int decimals) {
     }
 }
 
+QString DatasetModel::priceText(const QVariant& v) {
+    if (v.isNull() || !v.isValid())
+        return {};
+    QString text = QString::number(v.toDouble(), 'f', 3);
+    if (text.endsWith(QLatin1Char('0')))
+        text.chop(1);
+    return text;
+}
+
 QVariant DatasetModel::data(const QModelIndex& index, int role) const {
     if (!index.isValid() || index.column() >= m_columns.size())
         return {};
@@ -65,6 +74,8 @@ QVariant DatasetModel::data(const QModelIndex& index, int role) const {
     const int field = m_fieldIndexes.value(index.column(), -1);
     switch (role) {
     case Qt::DisplayRole:
+        if (col.format)
+            return col.format(m_ds.valueAt(index.row(), field));
         return displayText(m_ds.valueAt(index.row(), field), col.decimals);
     case Qt::TextAlignmentRole:
         return int(col.alignment);

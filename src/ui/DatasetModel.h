@@ -16,6 +16,8 @@ struct GridColumn {
     Qt::Alignment alignment = Qt::AlignLeft | Qt::AlignVCenter;
     bool visible = true;
     int decimals = -1; // fixed decimals for numbers; -1 shows them as they come
+    // Optional text of a value, where fixed decimals do not say it ("#0.00#" prices).
+    std::function<QString(const QVariant&)> format;
     // Optional per-cell look (font and text colour) from the row being drawn.
     std::function<void(const Dataset&, int row, QFont&, QColor&)> style;
 };
@@ -36,6 +38,9 @@ public:
 
     // The text a cell shows for a value (dates day first, numbers with the column's decimals).
     static QString displayText(const QVariant& value, int decimals);
+    // A price as the office writes it: at least two decimals, a third only when there is one
+    // ("#0.00#": 2.5 -> "2.50", 0.125 -> "0.125"); empty for no value.
+    static QString priceText(const QVariant& value);
 
 private:
     Dataset& m_ds;

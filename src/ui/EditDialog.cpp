@@ -2,19 +2,22 @@
 
 #include <QFormLayout>
 #include <QGroupBox>
+#include <QHBoxLayout>
 #include <QLabel>
 #include <QPushButton>
 #include <QVBoxLayout>
 
-EditDialog::EditDialog(const QString& groupCaption, QWidget* parent) : FormBase(parent) {
+EditDialog::EditDialog(const QString& groupCaption, QWidget* parent, const char* cancelName,
+                       const QString& cancelCaption)
+    : FormBase(parent) {
     setDialogFrame();
     GroupBox1 = new QGroupBox(groupCaption, this);
     GroupBox1->setObjectName(QStringLiteral("GroupBox1"));
     m_form = new QFormLayout(GroupBox1);
     Button1 = makeButton("Button1", QStringLiteral("Записать"));
     Button1->setDefault(true);
-    Button2 = makeButton("Button2", QStringLiteral("Отмена"));
-    connect(Button2, &QPushButton::clicked, this, &QDialog::reject);
+    m_cancel = makeButton(cancelName, cancelCaption);
+    connect(m_cancel, &QPushButton::clicked, this, &QDialog::reject);
 }
 
 void EditDialog::addField(const QString& caption, QWidget* field) {
@@ -24,6 +27,16 @@ void EditDialog::addField(const QString& caption, QWidget* field) {
     m_form->addRow(label, field);
 }
 
+void EditDialog::addField(const QString& caption, QWidget* field, QWidget* beside) {
+    auto* label = new QLabel(caption, GroupBox1);
+    label->setBuddy(field);
+    field->setAccessibleName(QString(caption).remove(QLatin1Char('&')));
+    auto* row = new QHBoxLayout;
+    row->addWidget(field, 1);
+    row->addWidget(beside);
+    m_form->addRow(label, row);
+}
+
 void EditDialog::addField(QWidget* field) {
     m_form->addRow(field);
 }
@@ -31,6 +44,6 @@ void EditDialog::addField(QWidget* field) {
 void EditDialog::finishLayout(int width) {
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(GroupBox1);
-    layout->addLayout(buttonRow({Button1, Button2}));
+    layout->addLayout(buttonRow({Button1, m_cancel}));
     setFixedSize(width, sizeHint().height());
 }

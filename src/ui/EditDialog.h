@@ -14,14 +14,19 @@ class EditDialog : public FormBase {
 public:
     QGroupBox* GroupBox1;
     QPushButton* Button1; // "Записать"
-    QPushButton* Button2; // "Отмена"
+
+    // The button that closes without saving ("Отмена", or "Выход" where a dialog has it).
+    QPushButton* cancelButton() const { return m_cancel; }
 
 protected:
-    EditDialog(const QString& groupCaption, QWidget* parent = nullptr);
+    EditDialog(const QString& groupCaption, QWidget* parent = nullptr, const char* cancelName = "Button2",
+               const QString& cancelCaption = QStringLiteral("Отмена"));
 
     // A field of the group under its caption ("&" marks the letter that jumps to it with Alt);
     // the field is the caption's buddy and carries it as its accessible name.
     void addField(const QString& caption, QWidget* field);
+    // A field with a button beside it (a "..." that picks the field's value).
+    void addField(const QString& caption, QWidget* field, QWidget* beside);
     // A field with no caption of its own, across the group.
     void addField(QWidget* field);
     // Lays the group over the buttons at a fixed width.
@@ -29,4 +34,5 @@ protected:
 
 private:
     QFormLayout* m_form;
+    QPushButton* m_cancel;
 };

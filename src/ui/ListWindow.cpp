@@ -118,6 +118,8 @@ int ListWindow::launch(FormBase* caller, const ListLaunch& how) {
     if (how.beforeShow) how.beforeShow();
 
     m_dataset.open();
+    if (how.afterOpen)
+        how.afterOpen();
     const int result = caller ? caller->showChild(this) : Messages::execModal(this);
 
     if (how.chooseNotDefaultAfter) setChooseDefault(false);
@@ -141,19 +143,34 @@ void ListWindow::Edit1Change() {
     const QString text = Edit1->text();
     const bool off = m_trimmedEmptyIsOff ? text.trimmed().isEmpty() : text.isEmpty();
     if (off) {
-        m_dataset.setFiltered(false);
+        if (m_standing) {
+            m_dataset.setFilter(m_standing);
+            m_dataset.setFiltered(true);
+        } else {
+            m_dataset.setFiltered(false);
+        }
         return;
     }
     const QString field = m_filterField;
-    if (m_match == FilterMatch::Prefix)
-        m_dataset.setFilter([field, text](const DatasetRow& row) {
-            return shownText(row.value(field)).startsWith(text, Qt::CaseInsensitive);
-        });
-    else
-        m_dataset.setFilter([field, text](const DatasetRow& row) {
-            return shownText(row.value(field)).contains(text, Qt::CaseInsensitive);
-        });
+    const bool prefix = m_match == FilterMatch::Prefix;
+    const Dataset::Filter standing = m_standing;
+    m_dataset.setFilter([field, text, prefix, standing](const DatasetRow& row) {
+        if (standing && !standing(row))
+            return false;
+        const QString shown = shownText(row.value(field));
+        return prefix ? shown.startsWith(text, Qt::CaseInsensitive) : shown.contains(text, Qt::CaseInsensitive);
+    });
     m_dataset.setFiltered(true);
+}
+
+void ListWindow::setStandingFilter(Dataset::Filter condition) {
+    m_standing = std::move(condition);
+    if (m_standing) {
+        m_dataset.setFilter(m_standing);
+        m_dataset.setFiltered(true);
+    } else {
+        m_dataset.setFiltered(false);
+    }
 }
 
 bool ListWindow::hasCurrentRow() const {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "db/Dataset.h"
 #include "ui/DataGrid.h"
 #include "ui/DatasetModel.h"
 #include "ui/FormBase.h"
@@ -32,10 +33,12 @@ struct ListLaunch {
     std::optional<bool> deleteVisible;
     bool showAndClearFilter = false;  // filter box shown and emptied (the filter goes off)
     std::function<void()> beforeShow; // the launcher's other settings, after the above
+    std::function<void()> afterOpen;  // once the query is open (positioning on a row)
     // After the list returns:
     bool chooseNotDefaultAfter = false;
     bool hideFilterAfter = false;
     std::function<void()> afterReturn; // before the list's query is closed
+    bool closeAfter = true;            // false: the caller reads on in the open query
 };
 
 // A reference list that doubles as a picker (workers, products, operation types, prices,
@@ -65,6 +68,10 @@ public:
     // field begins with (or contains) the text, in any letter case. Works on the rows
     // already fetched; nothing is asked of the database.
     void Edit1Change();
+
+    // A condition that holds under whatever is typed into the filter box (the group picker
+    // never offers groups not in use); applied at once. An empty one lifts it.
+    void setStandingFilter(Dataset::Filter condition);
 
 protected:
     enum class FilterMatch { Prefix, Contains };
@@ -128,6 +135,7 @@ private:
 
     Dataset& m_dataset;
     PickTarget m_target;
+    Dataset::Filter m_standing;
     QPushButton* m_add = nullptr;
     QPushButton* m_choose = nullptr;
     QPushButton* m_remove = nullptr;
