@@ -6,7 +6,12 @@
 #include "db/Unit6.h"
 #include "journal/Unit1.h"
 #include "reference/Unit2.h"
+#include "reference/Unit10.h"
+#include "reference/Unit22.h"
+#include "reference/Unit26.h"
+#include "reference/Unit29.h"
 #include "reference/Unit3.h"
+#include "reference/Unit4.h"
 #include "reference/Unit5.h"
 #include "reference/Unit7.h"
 #include "reference/Unit8.h"
@@ -37,19 +42,29 @@ bool connectDatabase(QObject* owner, const QStringList& args) {
 void createWindows() {
     new TForm2;
     new TForm3;
+    new TForm4;
     new TForm5;
     new TForm7;
     new TForm8;
     new TForm9;
+    new TForm10;
+    new TForm22;
+    new TForm26;
+    new TForm29;
     new TForm132;
 }
 
 void destroyWindows() {
     delete Form132;
+    delete Form29;
+    delete Form26;
+    delete Form22;
+    delete Form10;
     delete Form9;
     delete Form8;
     delete Form7;
     delete Form5;
+    delete Form4;
     delete Form3;
     delete Form2;
 }

@@ -222,6 +222,23 @@ int TDataModule6::countCheck(const QString& sql, const QVariantMap& params, cons
     return result;
 }
 
+QVariant TDataModule6::readValue(const QString& sql, const QVariantMap& params) {
+    Control.close();
+    Control.clearParams();
+    struct ForgetParams {
+        Dataset& ds;
+        ~ForgetParams() {
+            ds.close();
+            ds.clearParams();
+        }
+    } forget{Control};
+    Control.setSql(sql);
+    for (auto it = params.cbegin(); it != params.cend(); ++it)
+        Control.setParam(it.key(), it.value());
+    Control.open();
+    return Control.isEmpty() ? QVariant() : Control.valueAt(0, 0);
+}
+
 QString TDataModule6::normalizeDecimal(const QString& typed) {
     qsizetype pos = typed.indexOf(QLatin1Char(','));
     if (pos < 0)

@@ -30,6 +30,9 @@ public:
     // The same with values bound to the statement's :name placeholders (typed names, ids).
     int countCheck(const QString& sql, const QVariantMap& params, const QString& message);
 
+    // One value read through Control (first column of the first row; invalid when none).
+    QVariant readValue(const QString& sql, const QVariantMap& params = {});
+
     // Gives a typed number the decimal mark of this installation: the first "," (or, when
     // there is none, the first ".") is replaced by the decimal delimiter.
     QString normalizeDecimal(const QString& typed);

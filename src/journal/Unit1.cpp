@@ -5,7 +5,9 @@
 #include "db/Transaction.h"
 #include "db/Unit6.h"
 #include "journal/HoursGridUpkeep.h"
+#include "reference/Unit26.h"
 #include "reference/Unit3.h"
+#include "reference/Unit4.h"
 #include "reference/Unit5.h"
 #include "reference/Unit8.h"
 #include "ui/DataGrid.h"
@@ -238,7 +240,9 @@ void TForm1::buildMenu() {
     N8 = item(refs, "N8", QStringLiteral("Ном. группы"));
     connectGuarded(N1, &QAction::triggered, this, &TForm1::N1Click);
     connectGuarded(N3, &QAction::triggered, this, &TForm1::N3Click);
+    connectGuarded(N4, &QAction::triggered, this, &TForm1::N4Click);
     connectGuarded(N6, &QAction::triggered, this, &TForm1::N6Click);
+    connectGuarded(N8, &QAction::triggered, this, &TForm1::N8Click);
     MainMenu1->addMenu(refs);
 
     QMenu* timesheets = submenu(this, "N11", QStringLiteral("Табель"), N11);
@@ -429,8 +433,16 @@ void TForm1::N3Click() {
     Form3->openFromMenu(this);
 }
 
+void TForm1::N4Click() {
+    Form4->openFromMenu(this);
+}
+
 void TForm1::N6Click() {
     Form8->openFromMenu(this);
+}
+
+void TForm1::N8Click() {
+    Form26->openFromMenu(this);
 }
 
 void TForm1::Timer1Timer() {

@@ -82,7 +82,9 @@ public:
     void Timer1Timer();
     void N1Click(); // "Рабочие"
     void N3Click(); // "Изделия"
+    void N4Click(); // "Цены"
     void N6Click(); // "Операции"
+    void N8Click(); // "Ном. группы"
 
     // The date the journal shows.
     QDate journalDate() const;

@@ -52,4 +52,13 @@ QString operationTypeInUse(int typeId) {
     return QStringLiteral("Вид операции нельзя удалить: он используется в %1.").arg(uses);
 }
 
+QString operationInUse(int operationId) {
+    const QString uses = usesOf(
+        QStringLiteral("select (select count(*) from accounts_dep.smena where o_id=:id) as smena"), operationId,
+        {{QStringLiteral("smena"), QStringLiteral("записи смен")}});
+    if (uses.isEmpty())
+        return {};
+    return QStringLiteral("Операцию нельзя удалить: на нее заведены %1.").arg(uses);
+}
+
 } // namespace References

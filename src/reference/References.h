@@ -10,5 +10,6 @@ namespace References {
 
 QString workerInUse(int workerId);
 QString operationTypeInUse(int typeId);
+QString operationInUse(int operationId);
 
 } // namespace References

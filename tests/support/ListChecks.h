@@ -37,6 +37,7 @@ struct LauncherRow {
     int rows; // rows the list shows
     bool chooseDefaultAfter;
     bool filterShownAfter;
+    bool closedAfter = true; // the list's query closed again when it returns
 };
 Q_DECLARE_METATYPE(LauncherRow)
 
@@ -61,5 +62,5 @@ inline void checkLauncher(LoggedIn& t, ListWindow* list, const LauncherRow& row,
     QVERIFY(looked);
     QCOMPARE(list->Button2->isDefault(), row.chooseDefaultAfter);
     QCOMPARE(list->Edit1->isVisibleTo(list), row.filterShownAfter);
-    QVERIFY(!list->listDataset().isOpen());
+    QCOMPARE(!list->listDataset().isOpen(), row.closedAfter);
 }
