@@ -5,8 +5,8 @@
 #include <memory>
 
 // Puts the office's exports (price list, timesheets, summaries) into a spreadsheet, cell by
-// cell, and hands the finished workbook to the spreadsheet program on the desk, unsaved under
-// a name of the user's own: every export of the program goes through here.
+// cell, and hands the finished workbook to the spreadsheet program on the desk, for the user to
+// read, print or save under a name of their own: every export of the program goes through here.
 //
 // Each export gets a new workbook with one sheet, "Лист1". A value that is a number becomes a
 // number cell, so the column can be added up, and keeps its look ("12.50" is 12.5 shown with
@@ -16,7 +16,8 @@
 // and nothing is opened (tests, batch runs).
 //
 // Results follow one rule: 1 when done, -1 after a failure that has already been shown to the
-// user (caption "Ошибка" or the cell captions below, error icon).
+// user (error icon; caption "Ошибка", or for a cell "Ошибочный номер листа Microsoft Excel" and
+// "Ошибка Microsoft Excel" with "Ошибка при записи: лист N, столбец N, строка N").
 class SpreadsheetWriter {
 public:
     // Who uses the writer: A the price list and summary report exports (values only), B the
