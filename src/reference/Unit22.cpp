@@ -23,7 +23,6 @@ QString conn() {
 }
 
 enum NormColumn { NormaColumn, PriceColumn, PrizeColumn };
-const char* const kFields[] = {"norma", "price", "prize"};
 
 const QString kBadNumber =
     QStringLiteral("Норматив и премия — целые числа, цена — число, например 12.50. Значение не записано.");
@@ -46,34 +45,42 @@ QVariant parseCell(int column, const QString& typed) {
 
 } // namespace
 
-// The norms of one operation as grid lines, plus an empty line for a new norm.
+// The norms of one operation as grid lines, plus an empty line for a new norm. The lines
+// are read when the editor opens; each typed cell is written at once and kept in its line,
+// so typing on in the next cell never waits for the table to be read again.
 class NormGridModel : public QAbstractTableModel {
 public:
+    struct Line {
+        QVariant id;
+        int norma = 0;
+        double price = 0;
+        int prize = 0;
+    };
+
     NormGridModel(TForm22* editor) : QAbstractTableModel(editor), m_editor(editor) {
-        connect(&editor->norm, &Dataset::reset, this, [this] {
-            beginResetModel();
-            endResetModel();
-        });
+        connect(&editor->norm, &Dataset::reset, this, [this] { load(); });
     }
+
     int rowCount(const QModelIndex& parent = {}) const override {
-        return parent.isValid() ? 0 : m_editor->norm.recordCount() + 1;
+        return parent.isValid() ? 0 : int(m_lines.size()) + 1;
     }
     int columnCount(const QModelIndex& parent = {}) const override { return parent.isValid() ? 0 : 3; }
-    bool isNewLine(int row) const { return row >= m_editor->norm.recordCount(); }
+    bool isNewLine(int row) const { return row >= m_lines.size(); }
+    QVariant idAt(int row) const { return isNewLine(row) ? QVariant() : m_lines[row].id; }
 
     QVariant data(const QModelIndex& index, int role) const override {
         if (!index.isValid())
             return {};
         if (role == Qt::TextAlignmentRole)
             return int(Qt::AlignRight | Qt::AlignVCenter);
-        if (role != Qt::DisplayRole && role != Qt::EditRole)
+        if ((role != Qt::DisplayRole && role != Qt::EditRole) || isNewLine(index.row()))
             return {};
-        if (isNewLine(index.row()))
-            return QString();
-        const QVariant v = m_editor->norm.valueAt(index.row(), QLatin1String(kFields[index.column()]));
-        if (index.column() == PriceColumn)
-            return DatasetModel::priceText(v);
-        return v.isNull() ? QString() : v.toString();
+        const Line& line = m_lines[index.row()];
+        switch (index.column()) {
+        case NormaColumn: return QString::number(line.norma);
+        case PriceColumn: return DatasetModel::priceText(line.price);
+        default: return QString::number(line.prize);
+        }
     }
     QVariant headerData(int section, Qt::Orientation orientation, int role) const override {
         if (orientation == Qt::Vertical && role == Qt::DisplayRole)
@@ -99,7 +106,8 @@ public:
         if (!index.isValid() || role != Qt::EditRole)
             return false;
         const QString text = typed.toString();
-        const bool newLine = isNewLine(index.row());
+        const int row = index.row();
+        const bool newLine = isNewLine(row);
         if (newLine && text.trimmed().isEmpty())
             return false;
         const QVariant value = parseCell(index.column(), text);
@@ -107,49 +115,67 @@ public:
             Messages::error(kBadNumber);
             return false;
         }
+        Line line = newLine ? Line{} : m_lines[row];
+        switch (index.column()) {
+        case NormaColumn: line.norma = value.toInt(); break;
+        case PriceColumn: line.price = value.toDouble(); break;
+        default: line.prize = value.toInt(); break;
+        }
         bool written = false;
         guarded([&] {
-            const QString field = QLatin1String(kFields[index.column()]);
             Command write(conn());
+            const QVariantMap figures{{QStringLiteral("norma"), line.norma},
+                                      {QStringLiteral("price"), line.price},
+                                      {QStringLiteral("prize"), line.prize}};
+            QVariantMap values = figures;
             if (newLine) {
                 write.setSql(QStringLiteral("insert into accounts_dep.norm(o_id, norma, price, prize) "
-                                            "values(:o_id, :norma, :price, :prize)"));
-                QVariantMap values{{QStringLiteral("o_id"), m_editor->OperationId},
-                                   {QStringLiteral("norma"), 0},
-                                   {QStringLiteral("price"), 0.0},
-                                   {QStringLiteral("prize"), 0}};
-                values.insert(field, value);
+                                            "values(:o_id, :norma, :price, :prize) returning id"));
+                values.insert(QStringLiteral("o_id"), m_editor->OperationId);
                 write.setParams(values);
+                line.id = write.executeScalar();
             } else {
-                write.setSql(QStringLiteral("update accounts_dep.norm set %1=:value where id=:id").arg(field));
-                write.setParams({{QStringLiteral("value"), value},
-                                 {QStringLiteral("id"), m_editor->norm.valueAt(index.row(), QStringLiteral("id"))}});
+                write.setSql(QStringLiteral(
+                    "update accounts_dep.norm set norma=:norma, price=:price, prize=:prize where id=:id"));
+                values.insert(QStringLiteral("id"), line.id);
+                write.setParams(values);
+                write.execute();
             }
-            write.execute();
             written = true;
         });
-        if (written)
-            reread(index);
-        return written;
+        if (!written)
+            return false;
+        if (newLine) {
+            beginInsertRows({}, row, row);
+            m_lines.push_back(line);
+            endInsertRows();
+        } else {
+            m_lines[row] = line;
+            emit dataChanged(index.siblingAtColumn(0), index.siblingAtColumn(2));
+        }
+        return true;
     }
 
-    // Reads the norms again and puts the cursor back on the same line and column.
-    void reread(const QModelIndex& at) {
-        const int row = at.row();
-        const int column = at.column();
-        QMetaObject::invokeMethod(
-            m_editor,
-            [this, row, column] {
-                guarded([&] {
-                    m_editor->norm.open();
-                    m_editor->DBGrid1->setCurrentIndex(index(qMin(row, rowCount() - 1), column));
-                });
-            },
-            Qt::QueuedConnection);
+    void removeLine(int row) {
+        beginRemoveRows({}, row, row);
+        m_lines.removeAt(row);
+        endRemoveRows();
     }
 
 private:
+    void load() {
+        beginResetModel();
+        m_lines.clear();
+        const Dataset& norm = m_editor->norm;
+        for (int r = 0; r < norm.recordCount(); ++r)
+            m_lines.push_back({norm.valueAt(r, QStringLiteral("id")), norm.valueAt(r, QStringLiteral("norma")).toInt(),
+                               norm.valueAt(r, QStringLiteral("price")).toDouble(),
+                               norm.valueAt(r, QStringLiteral("prize")).toInt()});
+        endResetModel();
+    }
+
     TForm22* m_editor;
+    QVector<Line> m_lines;
 };
 
 namespace {
@@ -226,7 +252,8 @@ int TForm22::openFor(FormBase* caller, int operationId) {
 void TForm22::Button1Click() {
     // A cell still being typed is written first, as leaving it would.
     for (QLineEdit* typing : DBGrid1->viewport()->findChildren<QLineEdit*>())
-        emit DBGrid1->itemDelegate()->commitData(typing);
+        if (typing->isVisible())
+            emit DBGrid1->itemDelegate()->commitData(typing);
     Dataset& prices = DataModule6->Oper;
     if (prices.isOpen()) {
         const int recNo = prices.recNo();
@@ -249,9 +276,8 @@ void TForm22::Button2Click() {
     // The last norm stays: without one the operation would drop out of the price list.
     Command del(conn(), {QStringLiteral("delete from accounts_dep.norm where id=:id and "
                                         "(select count(*) from accounts_dep.norm where o_id=:o_id) > 1")});
-    del.setParams({{QStringLiteral("id"), norm.valueAt(row, QStringLiteral("id"))},
-                   {QStringLiteral("o_id"), OperationId}});
-    del.execute();
-    norm.open();
+    del.setParams({{QStringLiteral("id"), m_model->idAt(row)}, {QStringLiteral("o_id"), OperationId}});
+    if (del.execute() == 1)
+        m_model->removeLine(row);
     DBGrid1->setCurrentIndex(m_model->index(qMin(row, m_model->rowCount() - 1), 0));
 }

@@ -108,7 +108,7 @@ int TForm26::pickForAuxWork(FormBase* caller, PickTarget target) {
 }
 
 void TForm26::setPickerLook(bool picker) {
-    DBGrid1->setColumnHidden(1, picker);
+    DBGrid1->setColumnShown(1, !picker);
     setFixedWidth(picker ? kPickerWidth : kListWidth);
 }
 

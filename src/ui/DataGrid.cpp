@@ -41,6 +41,13 @@ void DataGrid::setSource(DatasetModel* source) {
     followDataset(ds->recNo());
 }
 
+void DataGrid::setColumnShown(int column, bool shown) {
+    if (!m_source)
+        return;
+    m_source->setColumnVisible(column, shown);
+    applyColumns();
+}
+
 void DataGrid::applyColumns() {
     if (!m_source)
         return;

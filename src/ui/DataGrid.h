@@ -14,6 +14,8 @@ public:
     // Shows another data source (the grid keeps no rows of its own).
     void setSource(DatasetModel* source);
     DatasetModel* source() const { return m_source; }
+    // Shows or hides a column of the source until set otherwise (re-reading keeps it so).
+    void setColumnShown(int column, bool shown);
 
 private:
     void applyColumns();

@@ -30,6 +30,8 @@ public:
 
     Dataset& dataset() const { return m_ds; }
     const QVector<GridColumn>& columns() const { return m_columns; }
+    // Shows or hides a column for as long as it is so set (a picker hiding a column).
+    void setColumnVisible(int column, bool visible) { m_columns[column].visible = visible; }
 
     int rowCount(const QModelIndex& parent = {}) const override;
     int columnCount(const QModelIndex& parent = {}) const override;

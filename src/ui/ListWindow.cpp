@@ -125,7 +125,7 @@ int ListWindow::launch(FormBase* caller, const ListLaunch& how) {
     if (how.chooseNotDefaultAfter) setChooseDefault(false);
     if (how.hideFilterAfter) Edit1->setVisible(false);
     if (how.afterReturn) how.afterReturn();
-    m_dataset.close();
+    if (how.closeAfter) m_dataset.close();
     return result;
 }
 

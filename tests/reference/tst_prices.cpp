@@ -9,7 +9,9 @@
 #include "reference/Unit4.h"
 #include "reference/Unit8.h"
 #include "support/Fixtures.h"
+#include "export/SpreadsheetWriter.h"
 #include "support/ListChecks.h"
+#include "support/Xlsx.h"
 
 #include <QAction>
 #include <QCheckBox>
@@ -17,6 +19,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTableView>
+#include <QTemporaryDir>
 #include <QTest>
 
 namespace {
@@ -55,7 +58,10 @@ void typeIntoCell(QTableView* grid, int row, int column, const QString& text) {
     const QModelIndex cell = grid->model()->index(row, column);
     grid->setCurrentIndex(cell);
     grid->edit(cell);
-    auto* box = grid->viewport()->findChild<QLineEdit*>();
+    QLineEdit* box = nullptr; // the open editor (closed ones linger hidden until deleted)
+    for (QLineEdit* e : grid->viewport()->findChildren<QLineEdit*>())
+        if (e->isVisible())
+            box = e;
     QVERIFY(box);
     box->selectAll();
     typeText(box, text);
@@ -232,6 +238,7 @@ private slots:
                     Form10->ProductId = 603;
                     Form10->Edit2->setText("Штамповка");
                     Form10->OpTypeId = 502;
+                    Form10->ComboBox1->setCurrentIndex(norm.isEmpty() ? 1 : 0);
                     t.user.steps << [&](QDialog*) {
                         QCOMPARE(Form22->norm.recordCount(), 0);
                         if (!norm.isEmpty()) {
@@ -313,6 +320,44 @@ private slots:
         QCOMPARE(t.count("select count(*) from accounts_dep.oper where id=701"), 0);
         QCOMPARE(t.norms(701), 0);
         QCOMPARE(t.norms(702), 1);
+    }
+
+    // "Excel": every operation, with or without norms, its lowest norm price as a number (empty
+    // without a norm) and the kind as text, whatever the list's filter.
+    void priceListExport() {
+        Prices t;
+        QTemporaryDir folder;
+        qputenv("TABEL_EXPORT_DIR", folder.path().toUtf8());
+        t.fromMenu([&](QDialog*) {
+            typeText(Form4->Edit1, "КР-2");
+            Form4->Button5->click();
+            QVERIFY(Form4->Button5->isEnabled()); // the window's commands are back
+        });
+        qunsetenv("TABEL_EXPORT_DIR");
+        QVERIFY2(t.user.shown.isEmpty(), qPrintable(t.user.texts().join('\n')));
+        const QString file = SpreadsheetWriter::shared(SpreadsheetWriter::Variant::A).savedFile();
+        QVERIFY(file.startsWith(folder.path()));
+        const XlsxSheet sheet = readXlsx(file);
+        QStringList lines;
+        for (int row = 1; sheet.cells.contains(QStringLiteral("A%1").arg(row)); ++row) {
+            QStringList cells;
+            for (const char* column : {"A", "B", "C", "D"}) {
+                const XlsxCell cell = sheet.cells.value(QStringLiteral("%1%2").arg(column).arg(row));
+                cells << (cell.isNumber ? QStringLiteral("#") + cell.value : cell.value);
+            }
+            lines << cells.join('|');
+        }
+        QCOMPARE(lines, (QStringList{
+                            "Марка|Операция|Цена|Вид",
+                            "КР-1|Сварка|#10|Готовая продукция",
+                            "КР-2|Штамповка|#3|Заготовки",
+                            "ОГ-1|Сварка||Готовая продукция",
+                            "Оператор покраски|Оператор покраски||Готовая продукция",
+                            "Подсобные рабочие|Подсобные рабочие||Готовая продукция",
+                            "Подсобный рабочий бригады|Подсобный рабочий бригады||Готовая продукция",
+                            "Среднесдельная|Среднесдельная|#200|Готовая продукция",
+                            "Хоз. работы|Хоз. работы|#150|Готовая продукция",
+                        }));
     }
 
     // The filter finds a brand by any part of it; blanks alone switch it off.

@@ -57,6 +57,9 @@ void addGroup(const TestDatabase& db, int id, const QString& caption, bool exclu
                 .arg(id)
                 .arg(quoted(caption))
                 .arg(excluded ? 1 : 0));
+    // Groups the program adds later get ids after this one.
+    db.exec("select setval(pg_get_serial_sequence('cmn_classifier.item', 'id'), greatest((select max(id) from "
+            "cmn_classifier.item), 100))");
 }
 
 void addProduct(const TestDatabase& db, int id, const QString& brand, int groupId, double massa) {
