@@ -45,10 +45,9 @@ TForm10::TForm10(QWidget* parent) : EditDialog(QStringLiteral("Цена опер
     Button3->setAccessibleName(QStringLiteral("Выбрать изделие"));
     Button4 = makeButton("Button4", QStringLiteral("..."));
     Button4->setAccessibleName(QStringLiteral("Выбрать вид операции"));
-    for (QPushButton* b : {Button3, Button4}) {
-        b->setAutoDefault(false);
+    // A focused "..." takes Enter, as the dialog opens with the focus on the product's.
+    for (QPushButton* b : {Button3, Button4})
         b->setFixedWidth(32);
-    }
     ComboBox1 = new QComboBox(GroupBox1);
     ComboBox1->setObjectName(QStringLiteral("ComboBox1"));
     ComboBox1->addItems({QStringLiteral("Готовая продукция"), QStringLiteral("Заготовки")});

@@ -60,6 +60,11 @@ TForm26::TForm26(QWidget* parent)
     setFilterRule(QStringLiteral("s_caption"), FilterMatch::Prefix, FilterKeys::AllKeys);
     Edit1->setFixedWidth(140);
     layOut({Button2, Button3, Button1, Edit1}, {Button4});
+    setTabOrder(DBGrid1, Button2);
+    setTabOrder(Button2, Button3);
+    setTabOrder(Button3, Button1);
+    setTabOrder(Button1, Edit1);
+    setTabOrder(Edit1, Button4);
     setFixedSize(kListWidth, 480);
 
     connectGuarded(Button1, &QPushButton::clicked, this, &TForm26::Button1Click);
@@ -105,6 +110,11 @@ int TForm26::pickForAuxWork(FormBase* caller, PickTarget target) {
     Button1->setVisible(true);
     Button2->setVisible(true);
     return result;
+}
+
+// The list opens with the cursor in the filter box, never on "Удалить".
+void TForm26::FormActivate() {
+    Edit1->setFocus();
 }
 
 void TForm26::setPickerLook(bool picker) {

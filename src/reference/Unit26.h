@@ -22,6 +22,7 @@ public:
     int openFromMenu(FormBase* caller);
     int pickForAuxWork(FormBase* caller, PickTarget target);
 
+    void FormActivate() override;
     void DBGrid1DblClick(); // change or choose ("Изменить"/"Выбрать" too)
     void Button1Click();    // delete
     void Button2Click();    // add

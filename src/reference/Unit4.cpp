@@ -224,17 +224,22 @@ void TForm4::Button5Click() {
     excel.setTitle(QStringLiteral("Цены"));
     if (excel.OpenWorkbook() == -1)
         return;
+    // Each cell is the value alone; the columns are fitted so that brands and operation
+    // names are read whole.
+    const auto write = [&excel](int column, int line, const QString& value) {
+        excel.WriteCell(1, column, line, value, false, true, false);
+    };
     const QString headers[] = {QStringLiteral("Марка"), QStringLiteral("Операция"), QStringLiteral("Цена"),
                                QStringLiteral("Вид")};
     for (int column = 1; column <= 4; ++column)
-        excel.WriteCell(1, column, 1, headers[column - 1]);
+        write(column, 1, headers[column - 1]);
     for (int row = 0; row < XLS_Rep.recordCount(); ++row) {
         const int line = row + 2;
         const QVariant price = XLS_Rep.valueAt(row, QStringLiteral("cena"));
-        excel.WriteCell(1, 1, line, DatasetModel::displayText(XLS_Rep.valueAt(row, QStringLiteral("marka")), -1));
-        excel.WriteCell(1, 2, line, DatasetModel::displayText(XLS_Rep.valueAt(row, QStringLiteral("vid")), -1));
-        excel.WriteCell(1, 3, line, price.isNull() ? QString() : QString::number(price.toDouble(), 'g', 15));
-        excel.WriteCell(1, 4, line, kindText(XLS_Rep.valueAt(row, QStringLiteral("naimen"))));
+        write(1, line, DatasetModel::displayText(XLS_Rep.valueAt(row, QStringLiteral("marka")), -1));
+        write(2, line, DatasetModel::displayText(XLS_Rep.valueAt(row, QStringLiteral("vid")), -1));
+        write(3, line, price.isNull() ? QString() : QString::number(price.toDouble(), 'g', 15));
+        write(4, line, kindText(XLS_Rep.valueAt(row, QStringLiteral("naimen"))));
     }
     excel.SetVisible(true);
     XLS_Rep.release();

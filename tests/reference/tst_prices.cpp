@@ -358,6 +358,8 @@ private slots:
                             "Среднесдельная|Среднесдельная|#200|Готовая продукция",
                             "Хоз. работы|Хоз. работы|#150|Готовая продукция",
                         }));
+        // Columns wide enough for the longest operation name.
+        QVERIFY(sheet.columnWidths.value(2) >= QStringLiteral("Подсобный рабочий бригады").size());
     }
 
     // The filter finds a brand by any part of it; blanks alone switch it off.
