@@ -222,6 +222,11 @@ int TDataModule6::countCheck(const QString& sql, const QVariantMap& params, cons
     return result;
 }
 
+void TDataModule6::advisoryLock(const QString& key) {
+    readValue(QStringLiteral("select pg_advisory_xact_lock(hashtext(:key)) is null as locked"),
+              {{QStringLiteral("key"), key}});
+}
+
 QVariant TDataModule6::readValue(const QString& sql, const QVariantMap& params) {
     Control.close();
     Control.clearParams();

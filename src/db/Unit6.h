@@ -30,6 +30,11 @@ public:
     // The same with values bound to the statement's :name placeholders (typed names, ids).
     int countCheck(const QString& sql, const QVariantMap& params, const QString& message);
 
+    // Waits until no other workstation holds the lock named `key`, then holds it until the
+    // current transaction ends (PostgreSQL advisory lock). Outside a transaction it is let go
+    // at once, so callers take it inside the transaction whose statements it guards.
+    void advisoryLock(const QString& key);
+
     // One value read through Control (first column of the first row; invalid when none).
     QVariant readValue(const QString& sql, const QVariantMap& params = {});
 

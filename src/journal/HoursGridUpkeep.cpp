@@ -35,6 +35,10 @@ QString PieceWorkKey::insertRowSql(int day, int hours, int month, int year) cons
            QLatin1Char(')');
 }
 
+QString PieceWorkKey::rowLockText(int month, int year) const {
+    return QStringLiteral("h_tabel:piece:%1:%2:%3:%4").arg(m_worker).arg(m_shift).arg(month).arg(year);
+}
+
 bool PieceWorkKey::sameRowAs(const HoursGridKey& other) const {
     const auto* o = dynamic_cast<const PieceWorkKey*>(&other);
     return o && o->m_worker == m_worker && o->m_shift == m_shift;
@@ -53,6 +57,7 @@ int dayTotal(const HoursGridKey& key, const QDate& date) {
 }
 
 void afterSave(const HoursGridKey& key, const QDate& date) {
+    DataModule6->advisoryLock(key.rowLockText(date.month(), date.year()));
     Dataset& control = DataModule6->Control;
     control.close();
     control.setSql(key.rowCountSql(date.month(), date.year()));

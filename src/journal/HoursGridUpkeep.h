@@ -18,6 +18,9 @@ public:
     virtual QString insertRowSql(int day, int hours, int month, int year) const = 0;
     // Whether two keys name the same grid row (used to tell a moved record's old cell apart).
     virtual bool sameRowAs(const HoursGridKey& other) const = 0;
+    // The grid row's key as text ("piece:11:1:3:2024"): two workstations about to count and
+    // insert the same row wait for each other on it.
+    virtual QString rowLockText(int month, int year) const = 0;
 };
 
 // A piece-work row: one worker's hours in one shift (1..3, or 4 for overtime).
@@ -29,6 +32,7 @@ public:
     QString updateCellSql(int day, int hours, int month, int year) const override;
     QString insertRowSql(int day, int hours, int month, int year) const override;
     bool sameRowAs(const HoursGridKey& other) const override;
+    QString rowLockText(int month, int year) const override;
 
     int workerId() const { return m_worker; }
     int shift() const { return m_shift; }
@@ -44,7 +48,9 @@ namespace HoursGridUpkeep {
 int dayTotal(const HoursGridKey& key, const QDate& date);
 
 // After a record was saved: the cell gets the day's total; the month's row is inserted
-// when the worker has none yet.
+// when the worker has none yet. The count and the insert hold a lock on the row's key until
+// the caller's transaction ends, so two workstations never insert one row twice: call it
+// inside the transaction that wrote the record.
 void afterSave(const HoursGridKey& key, const QDate& date);
 
 // After a record was deleted: the cell gets what is left of the day (0 when nothing);
