@@ -5,6 +5,7 @@
 #include "app/Unit23.h"
 #include "db/Unit6.h"
 #include "journal/Unit1.h"
+#include "journal/Unit11.h"
 #include "reference/Unit2.h"
 #include "reference/Unit10.h"
 #include "reference/Unit22.h"
@@ -48,6 +49,7 @@ void createWindows() {
     new TForm8;
     new TForm9;
     new TForm10;
+    new TForm11;
     new TForm22;
     new TForm26;
     new TForm29;
@@ -59,6 +61,7 @@ void destroyWindows() {
     delete Form29;
     delete Form26;
     delete Form22;
+    delete Form11;
     delete Form10;
     delete Form9;
     delete Form8;

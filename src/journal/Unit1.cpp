@@ -4,7 +4,9 @@
 #include "app/Unit23.h"
 #include "db/Transaction.h"
 #include "db/Unit6.h"
+#include "db/ReservedIds.h"
 #include "journal/HoursGridUpkeep.h"
+#include "journal/Unit11.h"
 #include "reference/Unit26.h"
 #include "reference/Unit3.h"
 #include "reference/Unit4.h"
@@ -208,6 +210,9 @@ void TForm1::buildWindow() {
         });
     connectGuarded(CBox1, &QCheckBox::toggled, this, &TForm1::CBox1Click);
     connectGuarded(DBGrid2, &QAbstractItemView::doubleClicked, this, &TForm1::DBGrid2DblClick);
+    connectGuarded(Button1, &QPushButton::clicked, this, &TForm1::Button1Click);
+    connectGuarded(Button2, &QPushButton::clicked, this, &TForm1::Button2Click);
+    connectGuarded(N21, &QAction::triggered, this, &TForm1::N21Click);
     connectGuarded(Button3, &QPushButton::clicked, this, &TForm1::Button3Click);
     connectGuarded(Button8, &QPushButton::clicked, this, &TForm1::Button8Click);
     connectGuarded(Button4, &QPushButton::clicked, this, &TForm1::Button4Click);
@@ -388,6 +393,39 @@ void TForm1::DBGrid2DblClick() {
     const int recNo = ds.recNo();
     ds.open();
     ds.setRecNo(recNo);
+}
+
+void TForm1::Button1Click() {
+    selectCurrentSmena();
+    Form11->DTimeP->setDate(journalDate());
+    Form11->prepareNew();
+    showChild(Form11);
+}
+
+void TForm1::Button2Click() {
+    Dataset& ds = selectCurrentSmena();
+    const int recNo = ds.recNo();
+    if (ds.isEmpty())
+        return;
+    // Assistant, painting-operator and crew-assistant records are made from other records;
+    // they are not changed here (a crew record saved here would lose its colour code).
+    const int operation = ds.value(QStringLiteral("o_id")).toInt();
+    if (operation == ReservedIds::kAssistants || operation == ReservedIds::kPaintingOperators ||
+        operation == ReservedIds::kCrewAssistants)
+        return;
+    TForm11* dialog = Form11;
+    dialog->setWindowTitle(QStringLiteral("Изменение данных о позиции (11)"));
+    if (dialog->Tag != 3)
+        dialog->Tag = 2;
+    dialog->prepareRecord(ds);
+    showChild(dialog);
+    ds.setRecNo(recNo);
+}
+
+void TForm1::N21Click() {
+    Form11->Tag = 3;
+    Button2Click();
+    Form11->Tag = 0;
 }
 
 void TForm1::Button3Click() {

@@ -76,6 +76,9 @@ public:
     void RadioButton4Click();
     void CBox1Click();
     void DBGrid2DblClick();
+    void Button1Click(); // "Добавить"
+    void Button2Click(); // "Изменить"
+    void N21Click();     // "Копия"
     void Button3Click();
     void Button8Click();
     void Button4Click();
