@@ -8,13 +8,11 @@
 namespace Rounding {
 
 QString halfEvenText(double value, int places) {
-    if (!std::isfinite(value))
-        return QString::number(0.0, 'f', places);
+    if (!std::isfinite(value)) return QString::number(0.0, 'f', places);
     // The shortest decimal that reads back as the value, digits without exponent.
     QString text = QString::number(std::fabs(value), 'f', 17);
     const QString shortest = QString::number(std::fabs(value), 'g', QLocale::FloatingPointShortest);
-    if (!shortest.contains(QLatin1Char('e')))
-        text = shortest;
+    if (!shortest.contains(QLatin1Char('e'))) text = shortest;
     const bool negative = value < 0;
     qsizetype point = text.indexOf(QLatin1Char('.'));
     if (point < 0) {
@@ -48,13 +46,11 @@ QString halfEvenText(double value, int places) {
                 break;
             }
         }
-        if (i < 0)
-            result.prepend(QLatin1Char('1'));
+        if (i < 0) result.prepend(QLatin1Char('1'));
     }
     const qsizetype intPart = result.size() - places;
     QString out = intPart > 0 ? result.left(intPart) : QStringLiteral("0");
-    if (places > 0)
-        out += QLatin1Char('.') + result.right(places);
+    if (places > 0) out += QLatin1Char('.') + result.right(places);
     // No "-0.0000".
     const bool zero = !out.contains(QRegularExpression(QStringLiteral("[1-9]")));
     return (negative && !zero) ? QLatin1Char('-') + out : out;

@@ -8,20 +8,25 @@
 namespace ShiftRecords {
 namespace {
 
-const QString kDuplicate = QStringLiteral("select count(id) as cnt from accounts_dep.SMENA where w_id=:w_id and "
-                                          "o_id=:o_id and i_id=:i_id and data=:data and smena=:smena and color=:color");
-const QString kInsert = QStringLiteral(
-    "insert into accounts_dep.SMENA(w_id, i_id, o_id, cena, kol_vo, brak, data, smena, color, time, vvod,ok, prize, "
-    "id_doc, id_doc_item, f_gds_qty_use, id_gds_use, id_cons_use) values(:w_id, :i_id, :o_id, :cena,:kol_vo, :brak, "
-    ":data, :smena, :color, :time, coalesce(cast(:vvod as timestamp), now()), 'no', 0, 0, 0, 0, 0, 0) returning id "
-    "as cur_id");
-const QString kUpdate = QStringLiteral(
-    "update accounts_dep.SMENA set w_id=:w_id, i_id=:i_id, o_id=:o_id, cena=:cena, kol_vo=:kol_vo, brak=:brak, "
-    "data=:data, smena=:smena, color=:color, time=:time, vvod=coalesce(cast(:vvod as timestamp), now()), prize=0, "
-    "id_doc=0, id_doc_item=0, f_gds_qty_use=0, id_gds_use=0, id_cons_use=0 where id=:id");
+const QString kDuplicate =
+    QStringLiteral("select count(id) as cnt from accounts_dep.SMENA where w_id=:w_id and "
+                   "o_id=:o_id and i_id=:i_id and data=:data and smena=:smena and color=:color");
+const QString kInsert = QStringLiteral("insert into accounts_dep.SMENA(w_id, i_id, o_id, cena, kol_vo, brak, "
+                                       "data, smena, color, time, vvod,ok, prize, "
+                                       "id_doc, id_doc_item, f_gds_qty_use, id_gds_use, id_cons_use) "
+                                       "values(:w_id, :i_id, :o_id, :cena,:kol_vo, :brak, "
+                                       ":data, :smena, :color, :time, coalesce(cast(:vvod as timestamp), "
+                                       "now()), 'no', 0, 0, 0, 0, 0, 0) returning id "
+                                       "as cur_id");
+const QString kUpdate =
+    QStringLiteral("update accounts_dep.SMENA set w_id=:w_id, i_id=:i_id, o_id=:o_id, cena=:cena, "
+                   "kol_vo=:kol_vo, brak=:brak, "
+                   "data=:data, smena=:smena, color=:color, time=:time, vvod=coalesce(cast(:vvod as "
+                   "timestamp), now()), prize=0, "
+                   "id_doc=0, id_doc_item=0, f_gds_qty_use=0, id_gds_use=0, id_cons_use=0 where id=:id");
 
 QVariantMap keyValues(const ShiftRecordValues& r) {
-    return {{QStringLiteral("w_id"), r.workerId}, {QStringLiteral("o_id"), r.operationId},
+    return {{QStringLiteral("w_id"), r.workerId},  {QStringLiteral("o_id"), r.operationId},
             {QStringLiteral("i_id"), r.productId}, {QStringLiteral("data"), r.date},
             {QStringLiteral("smena"), r.shift},    {QStringLiteral("color"), r.colour}};
 }
@@ -33,7 +38,8 @@ QVariantMap allValues(const ShiftRecordValues& r) {
     v.insert(QStringLiteral("brak"), r.rejects);
     // Whole hours, a half going up as the database rounds.
     v.insert(QStringLiteral("time"), int(std::lround(r.hours)));
-    v.insert(QStringLiteral("vvod"), r.entered.isValid() ? QVariant(r.entered) : QVariant(QMetaType(QMetaType::QDateTime)));
+    v.insert(QStringLiteral("vvod"),
+             r.entered.isValid() ? QVariant(r.entered) : QVariant(QMetaType(QMetaType::QDateTime)));
     return v;
 }
 
@@ -56,7 +62,8 @@ bool isDuplicate(const ShiftRecordValues& r, int exceptId) {
         sql.replace(QStringLiteral(" and color="), QStringLiteral(" and id<>:id and color="));
         values.insert(QStringLiteral("id"), exceptId);
     }
-    return DataModule6->countCheck(sql, values, QStringLiteral("Позиция с такими параметрами уже заведена!")) != 0;
+    return DataModule6->countCheck(sql, values,
+                                   QStringLiteral("Позиция с такими параметрами уже заведена!")) != 0;
 }
 
 int insert(const ShiftRecordValues& r) {

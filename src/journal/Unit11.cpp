@@ -68,9 +68,10 @@ QVector<GridColumn> assistantColumns() {
 
 TForm11::TForm11(QWidget* parent)
     : FormBase(parent),
-      person(conn(), {QStringLiteral("select pt.id as pt_id, pt.f_time, pt.f_time*pt.f_count as f_count,  p.* from "
-                                     "accounts_dep.person p, accounts_dep.person_temp pt where p.id=pt.id_person and "
-                                     "pt.id_smena =:s_id")}) {
+      person(conn(),
+             {QStringLiteral("select pt.id as pt_id, pt.f_time, pt.f_time*pt.f_count as f_count,  p.* from "
+                             "accounts_dep.person p, accounts_dep.person_temp pt where p.id=pt.id_person and "
+                             "pt.id_smena =:s_id")}) {
     setObjectName(QStringLiteral("Form11"));
     setDialogFrame();
 
@@ -186,13 +187,11 @@ TForm11::TForm11(QWidget* parent)
     connectGuarded(Button7, &QPushButton::clicked, this, &TForm11::Button7Click);
     updateColourField();
     applyState();
-    if (!Form11)
-        Form11 = this;
+    if (!Form11) Form11 = this;
 }
 
 TForm11::~TForm11() {
-    if (Form11 == this)
-        Form11 = nullptr;
+    if (Form11 == this) Form11 = nullptr;
 }
 
 bool TForm11::eventFilter(QObject* watched, QEvent* event) {
@@ -219,22 +218,20 @@ bool TForm11::isPaintOperation() const {
 // typed, with the assistant panel off; or saved and locked, with its assistants available.
 void TForm11::FormActivate() {
     applyState();
-    if (!m_locked)
-        Button3->setFocus();
+    if (!m_locked) Button3->setFocus();
 }
 
 void TForm11::applyState() {
     setRecordEnabled(!m_locked);
     CheckBox1->setEnabled(m_locked);
     DBGrid1->setEnabled(m_locked);
-    if (!m_locked)
-        CheckBox1->setChecked(false);
+    if (!m_locked) CheckBox1->setChecked(false);
     setPanelEnabled(m_locked && CheckBox1->isChecked());
 }
 
 void TForm11::setRecordEnabled(bool on) {
-    for (QWidget* w : std::initializer_list<QWidget*>{Edit1, Edit2, Edit3, Edit4, Edit6, Edit7, Edit8, Edit9, DTimeP,
-                                                      Button1, Button3, Button4})
+    for (QWidget* w : std::initializer_list<QWidget*>{Edit1, Edit2, Edit3, Edit4, Edit6, Edit7, Edit8, Edit9,
+                                                      DTimeP, Button1, Button3, Button4})
         w->setEnabled(on);
     Edit5->setEnabled(on && isPaintOperation());
     Label5->setEnabled(Edit5->isEnabled());
@@ -247,8 +244,7 @@ void TForm11::setPanelEnabled(bool on) {
 
 void TForm11::updateColourField() {
     const bool paint = isPaintOperation();
-    if (!paint)
-        Edit5->clear();
+    if (!paint) Edit5->clear();
     Edit5->setEnabled(paint && !m_locked);
     Label5->setEnabled(Edit5->isEnabled());
 }
@@ -265,10 +261,8 @@ void TForm11::Button4Click() {
 }
 
 void TForm11::Edit6Exit() {
-    if (Edit6->text().trimmed().isEmpty())
-        Edit6->setText(QStringLiteral("0"));
-    if (Edit3->text().trimmed().isEmpty())
-        Edit3->setText(QStringLiteral("0"));
+    if (Edit6->text().trimmed().isEmpty()) Edit6->setText(QStringLiteral("0"));
+    if (Edit3->text().trimmed().isEmpty()) Edit3->setText(QStringLiteral("0"));
     const Dataset& prices = DataModule6->Oper;
     Edit7->setText(shown(Price));
     Edit8->setText(shown(prices.isOpen() ? prices.value(QStringLiteral("cena")).toDouble() : 0.0));
@@ -309,15 +303,13 @@ void TForm11::Button1Click() {
     const PieceWorkKey cell(r.workerId, r.shift);
     if (Tag == 2) {
         const ShiftRecords::Place was = ShiftRecords::placeOf(EditedRecordId);
-        if (ShiftRecords::isDuplicate(r, EditedRecordId))
-            return;
+        if (ShiftRecords::isDuplicate(r, EditedRecordId)) return;
         ShiftRecords::update(EditedRecordId, r);
         HoursGridUpkeep::afterChange(PieceWorkKey(was.workerId, was.shift), was.date, cell, r.date);
         // The assistants of a changed record are listed under it.
         CurrentRecordId = EditedRecordId;
     } else {
-        if (ShiftRecords::isDuplicate(r))
-            return;
+        if (ShiftRecords::isDuplicate(r)) return;
         CurrentRecordId = ShiftRecords::insert(r);
         HoursGridUpkeep::afterSave(cell, r.date);
     }
@@ -334,12 +326,10 @@ void TForm11::Button1Click() {
 
 void TForm11::refreshJournal(int shift) {
     Dataset& journal = DataModule6->smenaDataset(shift);
-    if (!journal.isOpen())
-        return;
+    if (!journal.isOpen()) return;
     const int recNo = journal.recNo();
     journal.open();
-    if (!journal.isEmpty() && recNo > 0)
-        journal.setRecNo(recNo);
+    if (!journal.isEmpty() && recNo > 0) journal.setRecNo(recNo);
 }
 
 void TForm11::prepareNew() {
@@ -358,15 +348,18 @@ void TForm11::prepareNew() {
 
 void TForm11::prepareRecord(const Dataset& journal) {
     const auto field = [&journal](const char* name) { return journal.value(QLatin1String(name)); };
-    const auto trimmed = [&field](const char* name) { return DatasetModel::displayText(field(name), -1).trimmed(); };
+    const auto trimmed = [&field](const char* name) {
+        return DatasetModel::displayText(field(name), -1).trimmed();
+    };
     Price = field("cena").toDouble();
     Edit7->setText(shown(Price));
     Edit9->setText(shown(field("kol_vo").toDouble() * Price));
     Edit8->clear();
     DTimeP->setDate(field("data").toDate());
     Edit1->setText(trimmed("fio"));
-    Edit2->setText(trimmed("marka") + QStringLiteral("; ") + trimmed("vid") + QStringLiteral("; ") +
-                   (field("naimen").toInt() == 0 ? QStringLiteral("Готовая продукция") : QStringLiteral("Заготовки")));
+    Edit2->setText(
+        trimmed("marka") + QStringLiteral("; ") + trimmed("vid") + QStringLiteral("; ") +
+        (field("naimen").toInt() == 0 ? QStringLiteral("Готовая продукция") : QStringLiteral("Заготовки")));
     Edit3->setText(trimmed("kol_vo"));
     Edit4->setText(trimmed("brak"));
     WorkerId = field("w_id").toInt();
@@ -378,8 +371,7 @@ void TForm11::prepareRecord(const Dataset& journal) {
     m_locked = false;
     person.close();
     // The colour belongs to paint operations only.
-    if (trimmed("vid").toUpper().contains(QStringLiteral("КРАСКА")))
-        Edit5->setText(trimmed("color"));
+    if (trimmed("vid").toUpper().contains(QStringLiteral("КРАСКА"))) Edit5->setText(trimmed("color"));
     updateColourField();
 }
 
@@ -390,7 +382,8 @@ void TForm11::Button8Click() {
             saveAssistants(true);
         else
             guarded([this] { // not kept: they would be left behind under this record
-                Command del(conn(), {QStringLiteral("DELETE FROM accounts_dep.person_temp WHERE id_smena=:id")});
+                Command del(conn(),
+                            {QStringLiteral("DELETE FROM accounts_dep.person_temp WHERE id_smena=:id")});
                 del.setParams({{QStringLiteral("id"), CurrentRecordId}});
                 del.execute();
             });

@@ -47,8 +47,7 @@ void TForm11::Button5Click() {
     AssistantId = 0;
     AssistantHours = 0;
     Form5->pickAssistant(this, &AssistantId, &AssistantHours);
-    if (Form5->Chosen != 1 || AssistantId == 0)
-        return;
+    if (Form5->Chosen != 1 || AssistantId == 0) return;
     // The pay per hour comes from the record as it was written, whatever the boxes show.
     const double hours = m_saved.hours;
     if (hours <= 0) {
@@ -56,8 +55,9 @@ void TForm11::Button5Click() {
         return;
     }
     AssistantRate = Rounding::halfEven(m_saved.price * 0.7 * (m_saved.quantity - m_saved.rejects) / hours, 2);
-    Command ins(conn(), {QStringLiteral("insert into accounts_dep.person_temp(id_smena, id_person, f_count, f_time, "
-                                        "type) values(:id_smena,:id_person, :f_count, :f_time,1)")});
+    Command ins(conn(),
+                {QStringLiteral("insert into accounts_dep.person_temp(id_smena, id_person, f_count, f_time, "
+                                "type) values(:id_smena,:id_person, :f_count, :f_time,1)")});
     ins.setParams({{QStringLiteral("id_smena"), CurrentRecordId},
                    {QStringLiteral("id_person"), AssistantId},
                    {QStringLiteral("f_count"), Rounding::halfEvenText(AssistantRate, 2)},
@@ -68,10 +68,8 @@ void TForm11::Button5Click() {
 }
 
 void TForm11::Button7Click() {
-    if (person.isEmpty())
-        return;
-    if (!Messages::ask(QStringLiteral("Удалить позицию из списка?"), QStringLiteral("Удаление")))
-        return;
+    if (person.isEmpty()) return;
+    if (!Messages::ask(QStringLiteral("Удалить позицию из списка?"), QStringLiteral("Удаление"))) return;
     Command del(conn(), {QStringLiteral("DELETE FROM accounts_dep.person_temp WHERE id=:id")});
     del.setParams({{QStringLiteral("id"), person.value(QStringLiteral("pt_id"))}});
     del.execute();
@@ -117,10 +115,8 @@ void TForm11::saveAssistants(bool stayOpen) {
         if (journal.isOpen()) {
             const int recNo = journal.recNo();
             journal.open();
-            if (!journal.isEmpty() && recNo > 0)
-                journal.setRecNo(recNo);
+            if (!journal.isEmpty() && recNo > 0) journal.setRecNo(recNo);
         }
     }
-    if (!stayOpen)
-        done(QDialog::Accepted);
+    if (!stayOpen) done(QDialog::Accepted);
 }

@@ -53,11 +53,10 @@ QString operationTypeInUse(int typeId) {
 }
 
 QString operationInUse(int operationId) {
-    const QString uses = usesOf(
-        QStringLiteral("select (select count(*) from accounts_dep.smena where o_id=:id) as smena"), operationId,
-        {{QStringLiteral("smena"), QStringLiteral("записи смен")}});
-    if (uses.isEmpty())
-        return {};
+    const QString uses =
+        usesOf(QStringLiteral("select (select count(*) from accounts_dep.smena where o_id=:id) as smena"),
+               operationId, {{QStringLiteral("smena"), QStringLiteral("записи смен")}});
+    if (uses.isEmpty()) return {};
     return QStringLiteral("Операцию нельзя удалить: на нее заведены %1.").arg(uses);
 }
 

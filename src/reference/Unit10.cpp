@@ -20,8 +20,9 @@ const QString kCountNew = QStringLiteral(
     "select count(ID) as cnt from accounts_dep.OPER where vid=:vid and naimen=:naimen and i_id=:i_id");
 const QString kCountOther = QStringLiteral("select count(*) as cnt from accounts_dep.OPER where vid=:vid and "
                                            "naimen=:naimen and i_id=:i_id and id<>:id");
-const QString kInsertOperation = QStringLiteral(
-    "insert into accounts_dep.oper(vid, naimen, i_id, cena_new)values (:oper_vid, :naimen, :i_id, 0) returning id");
+const QString kInsertOperation =
+    QStringLiteral("insert into accounts_dep.oper(vid, naimen, i_id, cena_new)values (:oper_vid, :naimen, "
+                   ":i_id, 0) returning id");
 const QString kUpdateOperation =
     QStringLiteral("update accounts_dep.oper set vid=:oper_vid, naimen=:naimen,  i_id=:i_id where id=:id");
 
@@ -59,13 +60,11 @@ TForm10::TForm10(QWidget* parent) : EditDialog(QStringLiteral("Цена опер
     connectGuarded(Button1, &QPushButton::clicked, this, &TForm10::Button1Click);
     connectGuarded(Button3, &QPushButton::clicked, this, &TForm10::Button3Click);
     connectGuarded(Button4, &QPushButton::clicked, this, &TForm10::Button4Click);
-    if (!Form10)
-        Form10 = this;
+    if (!Form10) Form10 = this;
 }
 
 TForm10::~TForm10() {
-    if (Form10 == this)
-        Form10 = nullptr;
+    if (Form10 == this) Form10 = nullptr;
 }
 
 void TForm10::FormActivate() {
@@ -90,8 +89,7 @@ void TForm10::Button1Click() {
     QVariantMap check{{QStringLiteral("vid"), OpTypeId},
                       {QStringLiteral("naimen"), kind},
                       {QStringLiteral("i_id"), ProductId}};
-    if (!isNew)
-        check.insert(QStringLiteral("id"), OperationId);
+    if (!isNew) check.insert(QStringLiteral("id"), OperationId);
     if (DataModule6->countCheck(isNew ? kCountNew : kCountOther, check,
                                 QStringLiteral("Операция с такими параметрами уже заведена!")))
         return;
@@ -126,8 +124,7 @@ void TForm10::enterFirstNorm(int operationId) {
     norms.open();
     const bool hasNorm = norms.value(QStringLiteral("cnt")).toInt() > 0;
     norms.release();
-    if (hasNorm)
-        return;
+    if (hasNorm) return;
     // Without a norm the operation cannot be seen, picked or priced anywhere, and it would
     // stand in the way of entering it again: it is not kept.
     Command& del = DataModule6->Oper_del;

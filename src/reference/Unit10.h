@@ -14,12 +14,12 @@ public:
     explicit TForm10(QWidget* parent = nullptr);
     ~TForm10() override;
 
-    QLineEdit* Edit1;       // "Марка изделия" (picked, not typed)
-    QPushButton* Button3;   // "..." product picker
-    QLineEdit* Edit2;       // "Операция" (picked, not typed)
-    QPushButton* Button4;   // "..." operation-type picker
-    QComboBox* ComboBox1;   // "Вид": "Готовая продукция" (0), "Заготовки" (1)
-    QPushButton* Button2;   // "Отмена"
+    QLineEdit* Edit1;     // "Марка изделия" (picked, not typed)
+    QPushButton* Button3; // "..." product picker
+    QLineEdit* Edit2;     // "Операция" (picked, not typed)
+    QPushButton* Button4; // "..." operation-type picker
+    QComboBox* ComboBox1; // "Вид": "Готовая продукция" (0), "Заготовки" (1)
+    QPushButton* Button2; // "Отмена"
 
     // Tag: 1 new operation, 2 change. The choices and the operation being changed:
     int ProductId = 0;

@@ -30,12 +30,10 @@ const QString kBadNumber =
 // The typed text of a cell as the value to store; invalid when it is none.
 QVariant parseCell(int column, const QString& typed) {
     const QString text = typed.trimmed();
-    if (text.isEmpty())
-        return column == PriceColumn ? QVariant(0.0) : QVariant(0);
+    if (text.isEmpty()) return column == PriceColumn ? QVariant(0.0) : QVariant(0);
     if (column == PriceColumn) {
         const QString dotted = QString(text).replace(QLatin1Char(','), QLatin1Char('.'));
-        if (!isPlainDecimal(dotted))
-            return {};
+        if (!isPlainDecimal(dotted)) return {};
         return dotted.toDouble();
     }
     bool ok = false;
@@ -69,17 +67,17 @@ public:
     QVariant idAt(int row) const { return isNewLine(row) ? QVariant() : m_lines[row].id; }
 
     QVariant data(const QModelIndex& index, int role) const override {
-        if (!index.isValid())
-            return {};
-        if (role == Qt::TextAlignmentRole)
-            return int(Qt::AlignRight | Qt::AlignVCenter);
-        if ((role != Qt::DisplayRole && role != Qt::EditRole) || isNewLine(index.row()))
-            return {};
+        if (!index.isValid()) return {};
+        if (role == Qt::TextAlignmentRole) return int(Qt::AlignRight | Qt::AlignVCenter);
+        if ((role != Qt::DisplayRole && role != Qt::EditRole) || isNewLine(index.row())) return {};
         const Line& line = m_lines[index.row()];
         switch (index.column()) {
-        case NormaColumn: return QString::number(line.norma);
-        case PriceColumn: return DatasetModel::priceText(line.price);
-        default: return QString::number(line.prize);
+        case NormaColumn:
+            return QString::number(line.norma);
+        case PriceColumn:
+            return DatasetModel::priceText(line.price);
+        default:
+            return QString::number(line.prize);
         }
     }
     QVariant headerData(int section, Qt::Orientation orientation, int role) const override {
@@ -92,8 +90,7 @@ public:
                                              QStringLiteral("Премия, %")};
             return titles[section];
         }
-        if (role == Qt::TextAlignmentRole)
-            return int(Qt::AlignCenter);
+        if (role == Qt::TextAlignmentRole) return int(Qt::AlignCenter);
         return {};
     }
     Qt::ItemFlags flags(const QModelIndex& index) const override {
@@ -103,13 +100,11 @@ public:
     // A typed cell is written at once: a change of an existing norm, or a new norm of this
     // operation (its other figures 0 until typed).
     bool setData(const QModelIndex& index, const QVariant& typed, int role) override {
-        if (!index.isValid() || role != Qt::EditRole)
-            return false;
+        if (!index.isValid() || role != Qt::EditRole) return false;
         const QString text = typed.toString();
         const int row = index.row();
         const bool newLine = isNewLine(row);
-        if (newLine && text.trimmed().isEmpty())
-            return false;
+        if (newLine && text.trimmed().isEmpty()) return false;
         const QVariant value = parseCell(index.column(), text);
         if (!value.isValid()) {
             Messages::error(kBadNumber);
@@ -117,9 +112,15 @@ public:
         }
         Line line = newLine ? Line{} : m_lines[row];
         switch (index.column()) {
-        case NormaColumn: line.norma = value.toInt(); break;
-        case PriceColumn: line.price = value.toDouble(); break;
-        default: line.prize = value.toInt(); break;
+        case NormaColumn:
+            line.norma = value.toInt();
+            break;
+        case PriceColumn:
+            line.price = value.toDouble();
+            break;
+        default:
+            line.prize = value.toInt();
+            break;
         }
         bool written = false;
         guarded([&] {
@@ -143,8 +144,7 @@ public:
             }
             written = true;
         });
-        if (!written)
-            return false;
+        if (!written) return false;
         if (newLine) {
             beginInsertRows({}, row, row);
             m_lines.push_back(line);
@@ -168,7 +168,8 @@ private:
         m_lines.clear();
         const Dataset& norm = m_editor->norm;
         for (int r = 0; r < norm.recordCount(); ++r)
-            m_lines.push_back({norm.valueAt(r, QStringLiteral("id")), norm.valueAt(r, QStringLiteral("norma")).toInt(),
+            m_lines.push_back({norm.valueAt(r, QStringLiteral("id")),
+                               norm.valueAt(r, QStringLiteral("norma")).toInt(),
                                norm.valueAt(r, QStringLiteral("price")).toDouble(),
                                norm.valueAt(r, QStringLiteral("prize")).toInt()});
         endResetModel();
@@ -184,7 +185,8 @@ namespace {
 class NormCellEditor : public QStyledItemDelegate {
 public:
     using QStyledItemDelegate::QStyledItemDelegate;
-    QWidget* createEditor(QWidget* parent, const QStyleOptionViewItem&, const QModelIndex& index) const override {
+    QWidget* createEditor(QWidget* parent, const QStyleOptionViewItem&,
+                          const QModelIndex& index) const override {
         auto* box = new QLineEdit(parent);
         box->setMaxLength(index.column() == PriceColumn ? 20 : 9);
         if (index.column() == PriceColumn)
@@ -230,13 +232,11 @@ TForm22::TForm22(QWidget* parent)
 
     connectGuarded(Button1, &QPushButton::clicked, this, &TForm22::Button1Click);
     connectGuarded(Button2, &QPushButton::clicked, this, &TForm22::Button2Click);
-    if (!Form22)
-        Form22 = this;
+    if (!Form22) Form22 = this;
 }
 
 TForm22::~TForm22() {
-    if (Form22 == this)
-        Form22 = nullptr;
+    if (Form22 == this) Form22 = nullptr;
 }
 
 int TForm22::openFor(FormBase* caller, int operationId) {
@@ -252,15 +252,13 @@ int TForm22::openFor(FormBase* caller, int operationId) {
 void TForm22::Button1Click() {
     // A cell still being typed is written first, as leaving it would.
     for (QLineEdit* typing : DBGrid1->viewport()->findChildren<QLineEdit*>())
-        if (typing->isVisible())
-            emit DBGrid1->itemDelegate()->commitData(typing);
+        if (typing->isVisible()) emit DBGrid1->itemDelegate()->commitData(typing);
     Dataset& prices = DataModule6->Oper;
     if (prices.isOpen()) {
         const int recNo = prices.recNo();
         prices.close();
         prices.open();
-        if (!prices.isEmpty() && recNo > 0)
-            prices.setRecNo(recNo);
+        if (!prices.isEmpty() && recNo > 0) prices.setRecNo(recNo);
     }
     QDialog::accept();
 }
@@ -271,13 +269,11 @@ void TForm22::reject() {
 
 void TForm22::Button2Click() {
     const int row = DBGrid1->currentIndex().row();
-    if (row < 0 || m_model->isNewLine(row))
-        return;
+    if (row < 0 || m_model->isNewLine(row)) return;
     // The last norm stays: without one the operation would drop out of the price list.
     Command del(conn(), {QStringLiteral("delete from accounts_dep.norm where id=:id and "
                                         "(select count(*) from accounts_dep.norm where o_id=:o_id) > 1")});
     del.setParams({{QStringLiteral("id"), m_model->idAt(row)}, {QStringLiteral("o_id"), OperationId}});
-    if (del.execute() == 1)
-        m_model->removeLine(row);
+    if (del.execute() == 1) m_model->removeLine(row);
     DBGrid1->setCurrentIndex(m_model->index(qMin(row, m_model->rowCount() - 1), 0));
 }

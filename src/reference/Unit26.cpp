@@ -31,17 +31,20 @@ const int kPickerWidth = 460;
 
 // The list's own query is made before the list that shows it, and then given to the window.
 TForm26::TForm26(QWidget* parent)
-    : ListWindow(*new Dataset(conn(), {QStringLiteral("select *, case when b_excluded=1  then 'V' else '' end as "
-                                                      "s_excl from cmn_classifier.item where id_level=2 order by "
-                                                      "s_caption")}),
-                 groupColumns(), parent),
+    : ListWindow(
+          *new Dataset(conn(), {QStringLiteral("select *, case when b_excluded=1  then 'V' else '' end as "
+                                               "s_excl from cmn_classifier.item where id_level=2 order by "
+                                               "s_caption")}),
+          groupColumns(), parent),
       item(listDataset()),
-      item_gds(conn(),
-               {QStringLiteral("select (select count(gds.*) cnt_gds from cmn_gds_and_srv.gds_and_srv gds where "
-                               "gds.id_class_item = :id_nom3),"),
-                QStringLiteral("(select count(f.*) cnt_f from accounts_dep.fatigue f where f.id_nom = :id_nom1),"),
-                QStringLiteral("(select count(s.*) cnt_s from accounts_dep.smena s,cmn_gds_and_srv.gds_and_srv gds "
-                               "where gds.id = s.i_id and gds.id_class_item = :id_nom2)")}) {
+      item_gds(
+          conn(),
+          {QStringLiteral("select (select count(gds.*) cnt_gds from cmn_gds_and_srv.gds_and_srv gds where "
+                          "gds.id_class_item = :id_nom3),"),
+           QStringLiteral("(select count(f.*) cnt_f from accounts_dep.fatigue f where f.id_nom = :id_nom1),"),
+           QStringLiteral(
+               "(select count(s.*) cnt_s from accounts_dep.smena s,cmn_gds_and_srv.gds_and_srv gds "
+               "where gds.id = s.i_id and gds.id_class_item = :id_nom2)")}) {
     item.setParent(this);
     setObjectName(QStringLiteral("Form26"));
     setWindowTitle(QStringLiteral("Номенклатура (26)"));
@@ -71,14 +74,12 @@ TForm26::TForm26(QWidget* parent)
     connectGuarded(Button2, &QPushButton::clicked, this, &TForm26::Button2Click);
     connectGuarded(Button3, &QPushButton::clicked, this, &TForm26::DBGrid1DblClick);
     connectGuarded(DBGrid1, &QAbstractItemView::doubleClicked, this, &TForm26::DBGrid1DblClick);
-    if (!Form26)
-        Form26 = this;
+    if (!Form26) Form26 = this;
     guarded([this] { item.open(); });
 }
 
 TForm26::~TForm26() {
-    if (Form26 == this)
-        Form26 = nullptr;
+    if (Form26 == this) Form26 = nullptr;
 }
 
 int TForm26::openFromMenu(FormBase* caller) {
@@ -99,7 +100,8 @@ int TForm26::pickForAuxWork(FormBase* caller, PickTarget target) {
     how.deleteVisible = false;
     // Groups not in use are never offered, whatever is typed.
     how.beforeShow = [this] {
-        setStandingFilter([](const DatasetRow& row) { return row.value(QStringLiteral("b_excluded")).toInt() == 0; });
+        setStandingFilter(
+            [](const DatasetRow& row) { return row.value(QStringLiteral("b_excluded")).toInt() == 0; });
         setPickerLook(true);
     };
     how.afterReturn = [this] {
@@ -123,8 +125,7 @@ void TForm26::setPickerLook(bool picker) {
 }
 
 void TForm26::DBGrid1DblClick() {
-    if (!hasCurrentRow())
-        return;
+    if (!hasCurrentRow()) return;
     const int recNo = item.recNo();
     if (Tag == 24) {
         handBack(item.value(QStringLiteral("s_caption")).toString(), currentId());
@@ -147,8 +148,7 @@ void TForm26::Button2Click() {
 }
 
 void TForm26::Button1Click() {
-    if (!hasCurrentRow())
-        return;
+    if (!hasCurrentRow()) return;
     const int id = int(currentId());
     item_gds.close();
     for (const char* name : {"id_nom1", "id_nom2", "id_nom3"})

@@ -17,11 +17,12 @@ namespace {
 // already belong to; 1 on a plant with none yet), set here rather than left to a database
 // default that a plant's database may not have.
 const QString kInsertGroup = QStringLiteral(
-    "INSERT INTO cmn_classifier.item(s_caption, b_excluded, id_level, id_classifier, id_parent) VALUES(:s_caption, "
+    "INSERT INTO cmn_classifier.item(s_caption, b_excluded, id_level, id_classifier, id_parent) "
+    "VALUES(:s_caption, "
     ":b_excluded, 2, coalesce((select min(id_classifier) from cmn_classifier.item where id_level=2), 1), "
     "(select min(id_parent) from cmn_classifier.item where id_level=2))");
-const QString kUpdateGroup =
-    QStringLiteral("UPDATE cmn_classifier.item SET s_caption=:s_caption, b_excluded=:b_excluded where id=:id");
+const QString kUpdateGroup = QStringLiteral(
+    "UPDATE cmn_classifier.item SET s_caption=:s_caption, b_excluded=:b_excluded where id=:id");
 
 } // namespace
 
@@ -40,13 +41,11 @@ TForm29::TForm29(QWidget* parent)
     addField(CheckBox1);
     finishLayout(420);
     connectGuarded(Button1, &QPushButton::clicked, this, &TForm29::Button1Click);
-    if (!Form29)
-        Form29 = this;
+    if (!Form29) Form29 = this;
 }
 
 TForm29::~TForm29() {
-    if (Form29 == this)
-        Form29 = nullptr;
+    if (Form29 == this) Form29 = nullptr;
 }
 
 void TForm29::FormActivate() {
@@ -56,8 +55,7 @@ void TForm29::FormActivate() {
 void TForm29::Button1Click() {
     QVariantMap values{{QStringLiteral("s_caption"), Edit1->text().trimmed()},
                        {QStringLiteral("b_excluded"), CheckBox1->isChecked() ? 1 : 0}};
-    if (Tag != 1)
-        values.insert(QStringLiteral("id"), GroupId);
+    if (Tag != 1) values.insert(QStringLiteral("id"), GroupId);
     Command& cmd = DataModule6->SQL_exec;
     cmd.setSql(Tag == 1 ? kInsertGroup : kUpdateGroup);
     cmd.setParams(values);

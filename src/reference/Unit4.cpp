@@ -48,11 +48,13 @@ QVector<GridColumn> priceColumns() {
 
 // Every operation, with or without norms, and the price the list shows: its lowest norm.
 const QStringList kExportSql = {
-    QStringLiteral("select izdel.MARKA, vid_oper.VID, oper.NAIMEN,(SELECT (CASE naimen WHEN 0 THEN 'Готовая "
-                   "продукция' ELSE 'Заготовки' END)) as nmn, (select min(n.price) from accounts_dep.norm n where "
-                   "n.o_id=oper.id)::numeric as cena, oper.id, oper.i_id,"),
-    QStringLiteral(" oper.VID as oper_vid from accounts_dep.OPER,accounts_dep.IZDEL,accounts_dep.VID_OPER where "
-                   "OPER.i_id=IZDEL.id "),
+    QStringLiteral(
+        "select izdel.MARKA, vid_oper.VID, oper.NAIMEN,(SELECT (CASE naimen WHEN 0 THEN 'Готовая "
+        "продукция' ELSE 'Заготовки' END)) as nmn, (select min(n.price) from accounts_dep.norm n where "
+        "n.o_id=oper.id)::numeric as cena, oper.id, oper.i_id,"),
+    QStringLiteral(
+        " oper.VID as oper_vid from accounts_dep.OPER,accounts_dep.IZDEL,accounts_dep.VID_OPER where "
+        "OPER.i_id=IZDEL.id "),
     QStringLiteral("and oper.vid=vid_oper.id order by izdel.marka, vid_oper.vid, oper.naimen"),
 };
 
@@ -64,8 +66,7 @@ TForm4::TForm4(QWidget* parent) : ListWindow(DataModule6->Oper, priceColumns(), 
     DBGrid1->setAccessibleName(QStringLiteral("Цены"));
     const int widths[] = {150, 170, 190, 90, 130, 0, 0, 0, 90};
     for (int i = 0; i < int(std::size(widths)); ++i)
-        if (widths[i])
-            DBGrid1->setColumnWidth(i, widths[i]);
+        if (widths[i]) DBGrid1->setColumnWidth(i, widths[i]);
     DBGrid1->horizontalHeader()->setStretchLastSection(true);
 
     Button5 = makeButton("Button5", QStringLiteral("Excel"));
@@ -84,13 +85,11 @@ TForm4::TForm4(QWidget* parent) : ListWindow(DataModule6->Oper, priceColumns(), 
     connectGuarded(Button3, &QPushButton::clicked, this, &TForm4::Button3Click);
     connectGuarded(Button5, &QPushButton::clicked, this, &TForm4::Button5Click);
     connectGuarded(DBGrid1, &QAbstractItemView::doubleClicked, this, &TForm4::DBGrid1DblClick);
-    if (!Form4)
-        Form4 = this;
+    if (!Form4) Form4 = this;
 }
 
 TForm4::~TForm4() {
-    if (Form4 == this)
-        Form4 = nullptr;
+    if (Form4 == this) Form4 = nullptr;
 }
 
 int TForm4::openFromMenu(FormBase* caller) {
@@ -113,8 +112,7 @@ int TForm4::pickForShiftRecord(FormBase* caller, OperationPickTarget target, int
 
 double TForm4::shiftPrice(double listPrice, bool dayOff, int shift) {
     double price = listPrice;
-    if (dayOff)
-        price *= 2;
+    if (dayOff) price *= 2;
     if (shift == 3)
         price *= 1.2;
     else if (shift == 4)
@@ -123,8 +121,7 @@ double TForm4::shiftPrice(double listPrice, bool dayOff, int shift) {
 }
 
 void TForm4::FormActivate() {
-    if (Edit1->isVisible())
-        Edit1->setFocus();
+    if (Edit1->isVisible()) Edit1->setFocus();
 }
 
 void TForm4::Button1Click() {
@@ -138,8 +135,7 @@ void TForm4::Button1Click() {
 
 void TForm4::Button2Click() {
     Dataset& prices = listDataset();
-    if (!hasCurrentRow() || ReservedIds::isReserved(currentId()))
-        return;
+    if (!hasCurrentRow() || ReservedIds::isReserved(currentId())) return;
     if (Tag != 0) {
         handBackOperation();
         return;
@@ -159,15 +155,12 @@ void TForm4::handBackOperation() {
     const Dataset& prices = listDataset();
     const int productId = prices.value(QStringLiteral("i_id")).toInt();
     const QVariant naimen = prices.value(QStringLiteral("naimen"));
-    if (m_target.productId)
-        *m_target.productId = productId;
-    if (m_target.operationId)
-        *m_target.operationId = int(currentId());
-    if (m_target.kind)
-        *m_target.kind = naimen.toInt();
+    if (m_target.productId) *m_target.productId = productId;
+    if (m_target.operationId) *m_target.operationId = int(currentId());
+    if (m_target.kind) *m_target.kind = naimen.toInt();
     if (m_target.price)
-        *m_target.price = shiftPrice(prices.value(QStringLiteral("cena")).toDouble(), Form1->CBox1->isChecked(),
-                                     Form1->ShiftSelector);
+        *m_target.price = shiftPrice(prices.value(QStringLiteral("cena")).toDouble(),
+                                     Form1->CBox1->isChecked(), Form1->ShiftSelector);
     if (m_target.operationBox) {
         const QString brand =
             DataModule6
@@ -187,16 +180,13 @@ void TForm4::DBGrid1DblClick() {
         Button2Click();
         return;
     }
-    if (hasCurrentRow())
-        Form22->openFor(this, int(currentId()));
+    if (hasCurrentRow()) Form22->openFor(this, int(currentId()));
 }
 
 void TForm4::Button3Click() {
-    if (!hasCurrentRow() || ReservedIds::isReserved(currentId()))
-        return;
+    if (!hasCurrentRow() || ReservedIds::isReserved(currentId())) return;
     const int id = int(currentId());
-    if (!Messages::ask(QStringLiteral("Удалить операцию?"), QStringLiteral("Удаление")))
-        return;
+    if (!Messages::ask(QStringLiteral("Удалить операцию?"), QStringLiteral("Удаление"))) return;
     // An operation that shift records name stays: they would drop out of the journal.
     const QString refusal = References::operationInUse(id);
     if (!refusal.isEmpty()) {
@@ -222,8 +212,7 @@ void TForm4::Button5Click() {
     XLS_Rep.open();
     SpreadsheetWriter& excel = SpreadsheetWriter::shared(SpreadsheetWriter::Variant::A);
     excel.setTitle(QStringLiteral("Цены"));
-    if (excel.OpenWorkbook() == -1)
-        return;
+    if (excel.OpenWorkbook() == -1) return;
     // Each cell is the value alone; the columns are fitted so that brands and operation
     // names are read whole.
     const auto write = [&excel](int column, int line, const QString& value) {

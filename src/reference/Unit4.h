@@ -11,8 +11,8 @@ struct OperationPickTarget {
     QLineEdit* operationBox = nullptr; // "brand; operation type; kind"
     int* productId = nullptr;
     int* operationId = nullptr;
-    int* kind = nullptr;       // 0 finished goods, 1 blanks
-    double* price = nullptr;   // the lowest norm price with the day-off and shift factors
+    int* kind = nullptr;     // 0 finished goods, 1 blanks
+    double* price = nullptr; // the lowest norm price with the day-off and shift factors
 };
 
 // Price list: every operation of the plant (product, kind of work, finished or blank) with
@@ -24,8 +24,8 @@ public:
     explicit TForm4(QWidget* parent = nullptr);
     ~TForm4() override;
 
-    QPushButton* Button5;  // "Excel"
-    QCheckBox* CheckBox1;  // "Цены": a double-click opens the norms
+    QPushButton* Button5; // "Excel"
+    QCheckBox* CheckBox1; // "Цены": a double-click opens the norms
 
     // Launchers: Tag 0 from the menu "Цены"; Tag 1 the shift record dialog's operation, the
     // list standing on `currentOperationId` (the first row when 0).
@@ -37,11 +37,11 @@ public:
     static double shiftPrice(double listPrice, bool dayOff, int shift);
 
     void FormActivate() override;
-    void Button1Click();     // add
-    void Button2Click();     // change or choose
-    void Button3Click();     // delete
-    void Button5Click();     // "Excel": the whole price list into a new workbook
-    void DBGrid1DblClick();  // the norms when "Цены" is ticked, else as "Изменить"
+    void Button1Click();    // add
+    void Button2Click();    // change or choose
+    void Button3Click();    // delete
+    void Button5Click();    // "Excel": the whole price list into a new workbook
+    void DBGrid1DblClick(); // the norms when "Цены" is ticked, else as "Изменить"
 
 private:
     void handBackOperation();

@@ -22,8 +22,7 @@ public:
     }
     ~BusyWindow() {
         for (const QPointer<QAbstractButton>& b : m_switchedOff)
-            if (b)
-                b->setEnabled(true);
+            if (b) b->setEnabled(true);
         QApplication::restoreOverrideCursor();
     }
     BusyWindow(const BusyWindow&) = delete;

@@ -23,21 +23,18 @@ int DatasetModel::columnCount(const QModelIndex& parent) const {
 }
 
 QString DatasetModel::displayText(const QVariant& v, int decimals) {
-    if (v.isNull() || !v.isValid())
-        return {};
+    if (v.isNull() || !v.isValid()) return {};
     switch (v.typeId()) {
     case QMetaType::QDate:
         return v.toDate().toString(QStringLiteral("dd.MM.yyyy"));
     case QMetaType::QDateTime: {
         const QDateTime dt = v.toDateTime();
-        if (dt.time() == QTime(0, 0))
-            return dt.date().toString(QStringLiteral("dd.MM.yyyy"));
+        if (dt.time() == QTime(0, 0)) return dt.date().toString(QStringLiteral("dd.MM.yyyy"));
         return dt.toString(QStringLiteral("dd.MM.yyyy hh:mm:ss"));
     }
     case QMetaType::Double:
     case QMetaType::Float:
-        if (decimals >= 0)
-            return QString::number(v.toDouble(), 'f', decimals);
+        if (decimals >= 0) return QString::number(v.toDouble(), 'f', decimals);
         return QString::number(v.toDouble(), 'g', 15);
     case QMetaType::QString: {
         // Fixed-width names (operation types) come padded with blanks.
@@ -51,43 +48,36 @@ QString DatasetModel::displayText(const QVariant& v, int decimals) {
         if (decimals >= 0) {
             bool ok = false;
             const double d = v.toDouble(&ok);
-            if (ok)
-                return QString::number(d, 'f', decimals);
+            if (ok) return QString::number(d, 'f', decimals);
         }
         return v.toString();
     }
 }
 
 QString DatasetModel::priceText(const QVariant& v) {
-    if (v.isNull() || !v.isValid())
-        return {};
+    if (v.isNull() || !v.isValid()) return {};
     QString text = QString::number(v.toDouble(), 'f', 3);
-    if (text.endsWith(QLatin1Char('0')))
-        text.chop(1);
+    if (text.endsWith(QLatin1Char('0'))) text.chop(1);
     return text;
 }
 
 QVariant DatasetModel::data(const QModelIndex& index, int role) const {
-    if (!index.isValid() || index.column() >= m_columns.size())
-        return {};
+    if (!index.isValid() || index.column() >= m_columns.size()) return {};
     const GridColumn& col = m_columns[index.column()];
     const int field = m_fieldIndexes.value(index.column(), -1);
     switch (role) {
     case Qt::DisplayRole:
-        if (col.format)
-            return col.format(m_ds.valueAt(index.row(), field));
+        if (col.format) return col.format(m_ds.valueAt(index.row(), field));
         return displayText(m_ds.valueAt(index.row(), field), col.decimals);
     case Qt::TextAlignmentRole:
         return int(col.alignment);
     case Qt::FontRole:
     case Qt::ForegroundRole: {
-        if (!col.style)
-            return {};
+        if (!col.style) return {};
         QFont font;
         QColor colour;
         col.style(m_ds, index.row(), font, colour);
-        if (role == Qt::FontRole)
-            return font;
+        if (role == Qt::FontRole) return font;
         return colour.isValid() ? QVariant(colour) : QVariant();
     }
     default:

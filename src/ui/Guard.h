@@ -10,8 +10,7 @@
 
 // The one place where a command that failed is reported: the database's own text in the
 // standard error box. The command stops at the failing statement; the window goes on.
-template <class F>
-void guarded(F&& command) {
+template <class F> void guarded(F&& command) {
     try {
         std::forward<F>(command)();
     } catch (const DbError& e) {
@@ -23,6 +22,8 @@ void guarded(F&& command) {
 
 // Connects a signal to a handler of a window through the guard.
 template <class Sender, class Signal, class Window>
-QMetaObject::Connection connectGuarded(Sender* sender, Signal signal, Window* window, void (Window::*handler)()) {
-    return QObject::connect(sender, signal, window, [window, handler](auto&&...) { guarded([&] { (window->*handler)(); }); });
+QMetaObject::Connection connectGuarded(Sender* sender, Signal signal, Window* window,
+                                       void (Window::*handler)()) {
+    return QObject::connect(sender, signal, window,
+                            [window, handler](auto&&...) { guarded([&] { (window->*handler)(); }); });
 }

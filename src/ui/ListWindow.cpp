@@ -118,8 +118,7 @@ int ListWindow::launch(FormBase* caller, const ListLaunch& how) {
     if (how.beforeShow) how.beforeShow();
 
     m_dataset.open();
-    if (how.afterOpen)
-        how.afterOpen();
+    if (how.afterOpen) how.afterOpen();
     const int result = caller ? caller->showChild(this) : Messages::execModal(this);
 
     if (how.chooseNotDefaultAfter) setChooseDefault(false);
@@ -155,10 +154,10 @@ void ListWindow::Edit1Change() {
     const bool prefix = m_match == FilterMatch::Prefix;
     const Dataset::Filter standing = m_standing;
     m_dataset.setFilter([field, text, prefix, standing](const DatasetRow& row) {
-        if (standing && !standing(row))
-            return false;
+        if (standing && !standing(row)) return false;
         const QString shown = shownText(row.value(field));
-        return prefix ? shown.startsWith(text, Qt::CaseInsensitive) : shown.contains(text, Qt::CaseInsensitive);
+        return prefix ? shown.startsWith(text, Qt::CaseInsensitive)
+                      : shown.contains(text, Qt::CaseInsensitive);
     });
     m_dataset.setFiltered(true);
 }

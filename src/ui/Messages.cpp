@@ -9,10 +9,14 @@ namespace {
 
 QMessageBox::Icon toBoxIcon(Icon icon) {
     switch (icon) {
-    case Icon::Information: return QMessageBox::Information;
-    case Icon::Warning: return QMessageBox::Warning;
-    case Icon::Error: return QMessageBox::Critical;
-    case Icon::Question: return QMessageBox::Question;
+    case Icon::Information:
+        return QMessageBox::Information;
+    case Icon::Warning:
+        return QMessageBox::Warning;
+    case Icon::Error:
+        return QMessageBox::Critical;
+    case Icon::Question:
+        return QMessageBox::Question;
     }
     return QMessageBox::NoIcon;
 }
@@ -49,10 +53,20 @@ Sink* setSink(Sink* sink) {
     return prev == &realSink ? nullptr : prev;
 }
 
-void show(const QString& text, const QString& caption, Icon icon) { current->show(text, caption, icon); }
-void error(const QString& text, const QString& caption) { current->show(text, caption, Icon::Error); }
-bool ask(const QString& text, const QString& caption) { return current->ask(text, caption); }
-void standardError(const QString& text) { current->standardError(text); }
-int execModal(QDialog* dialog) { return current->execModal(dialog); }
+void show(const QString& text, const QString& caption, Icon icon) {
+    current->show(text, caption, icon);
+}
+void error(const QString& text, const QString& caption) {
+    current->show(text, caption, Icon::Error);
+}
+bool ask(const QString& text, const QString& caption) {
+    return current->ask(text, caption);
+}
+void standardError(const QString& text) {
+    current->standardError(text);
+}
+int execModal(QDialog* dialog) {
+    return current->execModal(dialog);
+}
 
 } // namespace Messages

@@ -43,8 +43,7 @@ struct Groups : LoggedIn {
         int id = 0;
         user.steps << [&](QDialog*) {
             Form26->Edit1->clear();
-            if (!typed.isEmpty())
-                typeText(Form26->Edit1, typed);
+            if (!typed.isEmpty()) typeText(Form26->Edit1, typed);
             for (int r = 0; r < rows().recordCount(); ++r)
                 names << rows().valueAt(r, "s_caption").toString();
         };
@@ -129,9 +128,10 @@ private slots:
         });
         // The new group is a level-2 item of the nomenclature classifier, offered by the picker
         // and by the product dialog; the one marked not in use by neither.
-        QCOMPARE(t.count("select count(*) from cmn_classifier.item where s_caption='Стеллажи' and id_level=2 and "
-                         "id_classifier=1 and b_excluded=0"),
-                 1);
+        QCOMPARE(
+            t.count("select count(*) from cmn_classifier.item where s_caption='Стеллажи' and id_level=2 and "
+                    "id_classifier=1 and b_excluded=0"),
+            1);
         QVERIFY(t.offered().contains("Стеллажи"));
         QVERIFY(!t.offered().contains("Полки"));
         Form7->cb_item->reopen();
@@ -144,9 +144,10 @@ private slots:
         QTest::addColumn<QList<bool>>("answers");
         QTest::addColumn<QString>("message");
         QTest::addColumn<bool>("deleted");
-        QTest::newRow("with a product") << 100 << QList<bool>{} << "В номенклатурной группе есть изделия." << false;
-        QTest::newRow("with auxiliary work") << 102 << QList<bool>{} << "В номенклатурной группе есть операции."
-                                             << false;
+        QTest::newRow("with a product")
+            << 100 << QList<bool>{} << "В номенклатурной группе есть изделия." << false;
+        QTest::newRow("with auxiliary work")
+            << 102 << QList<bool>{} << "В номенклатурной группе есть операции." << false;
         QTest::newRow("unused, No") << 101 << QList<bool>{false} << "Удалить позицию из списка?" << false;
         QTest::newRow("unused, Yes") << 101 << QList<bool>{true} << "Удалить позицию из списка?" << true;
     }
@@ -164,8 +165,7 @@ private slots:
         QCOMPARE(t.user.shown.size(), 1);
         QCOMPARE(t.user.shown[0].text, message);
         QCOMPARE(t.user.shown[0].caption, QStringLiteral("Удаление"));
-        if (answers.isEmpty())
-            QCOMPARE(int(t.user.shown[0].icon), int(Messages::Icon::Error));
+        if (answers.isEmpty()) QCOMPARE(int(t.user.shown[0].icon), int(Messages::Icon::Error));
         QCOMPARE(t.count(QStringLiteral("select count(*) from cmn_classifier.item where id=%1").arg(id)),
                  deleted ? 0 : 1);
     }

@@ -2,6 +2,7 @@
 // dialog with its pickers, the norm editor, and the operation picker of the shift record
 // dialog with its day-off and shift factors.
 #include "db/Unit6.h"
+#include "export/SpreadsheetWriter.h"
 #include "journal/Unit1.h"
 #include "reference/Unit10.h"
 #include "reference/Unit22.h"
@@ -9,7 +10,6 @@
 #include "reference/Unit4.h"
 #include "reference/Unit8.h"
 #include "support/Fixtures.h"
-#include "export/SpreadsheetWriter.h"
 #include "support/ListChecks.h"
 #include "support/Xlsx.h"
 
@@ -36,7 +36,8 @@ struct Prices : LoggedIn {
         Fixtures::addProduct(db, 602, "КР-2", 100);
         Fixtures::addProduct(db, 603, "ОГ-1", 100);
         db.exec("insert into accounts_dep.vid_oper(id, vid) values(501, 'Сварка'), (502, 'Штамповка')");
-        db.exec("insert into accounts_dep.oper(id, vid, naimen, i_id) values(701, 501, 0, 601), (702, 502, 1, 602), "
+        db.exec("insert into accounts_dep.oper(id, vid, naimen, i_id) values(701, 501, 0, 601), (702, 502, "
+                "1, 602), "
                 "(703, 501, 0, 603)");
         db.exec("insert into accounts_dep.norm(o_id, norma, prize, price) values(701, 200, 5, 10), "
                 "(701, 100, 0, 12.5), (702, 50, 0, 3)");
@@ -60,8 +61,7 @@ void typeIntoCell(QTableView* grid, int row, int column, const QString& text) {
     grid->edit(cell);
     QLineEdit* box = nullptr; // the open editor (closed ones linger hidden until deleted)
     for (QLineEdit* e : grid->viewport()->findChildren<QLineEdit*>())
-        if (e->isVisible())
-            box = e;
+        if (e->isVisible()) box = e;
     QVERIFY(box);
     box->selectAll();
     typeText(box, text);
@@ -77,7 +77,8 @@ private slots:
     void launcherSettings_data() {
         QTest::addColumn<LauncherRow>("row");
         QTest::newRow("menu Цены") << LauncherRow{0, "Изменить", false, true, true, "КР", 2, false, true};
-        QTest::newRow("shift record dialog") << LauncherRow{1, "Выбрать", true, false, true, "", 4, false, true, false};
+        QTest::newRow("shift record dialog")
+            << LauncherRow{1, "Выбрать", true, false, true, "", 4, false, true, false};
     }
     void launcherSettings() {
         QFETCH(LauncherRow, row);
@@ -93,8 +94,7 @@ private slots:
                 Form4->pickForShiftRecord(nullptr, {&box}, 0);
         });
         // The shift record dialog reads on in the list, its filter off.
-        if (row.tag == 1)
-            QVERIFY(!t.rows().isFiltered());
+        if (row.tag == 1) QVERIFY(!t.rows().isFiltered());
     }
 
     // The price handed back: the lowest norm (10.00), doubled on a day off, then × 1.2 in
@@ -163,7 +163,9 @@ private slots:
         int operation = 0;
         tryEveryCommandOn(
             t, Form4, id, [] { Form1->N4->trigger(); },
-            [&] { Form4->pickForShiftRecord(nullptr, {&box, nullptr, &operation}, 0); });
+            [&] {
+                Form4->pickForShiftRecord(nullptr, {&box, nullptr, &operation}, 0);
+            });
         QCOMPARE(operation, 0);
         QVERIFY(t.user.shown.isEmpty());
         QCOMPARE(t.user.modals.size(), 2);
@@ -197,7 +199,8 @@ private slots:
                 QCOMPARE(Form10->OpTypeId, 502);
                 Form10->ComboBox1->setCurrentIndex(1); // КР-2 Штамповка blanks exists already
                 Form10->Button1->click();
-                QCOMPARE(t.user.texts().last(), QStringLiteral("Операция с такими параметрами уже заведена!"));
+                QCOMPARE(t.user.texts().last(),
+                         QStringLiteral("Операция с такими параметрами уже заведена!"));
                 QVERIFY(Form10->isVisible());
             };
             Form4->Button1->click();
@@ -223,8 +226,10 @@ private slots:
             Form4->Button2->click();
         });
         QCOMPARE(t.user.texts().last(), QStringLiteral("Операция с такими параметрами уже заведена!"));
-        QCOMPARE(t.count("select count(*) from accounts_dep.oper where id=702 and i_id=602 and vid=502 and naimen=1"),
-                 1);
+        QCOMPARE(
+            t.count(
+                "select count(*) from accounts_dep.oper where id=702 and i_id=602 and vid=502 and naimen=1"),
+            1);
     }
 
     // A new operation gets its first norm at once and shows in the list; one left without a
@@ -258,7 +263,8 @@ private slots:
                          "where o.i_id=603 and o.vid=502 and n.norma=80 and n.price=4.25"),
                  1);
         // The second try entered no norm: the operation was taken back and the user told.
-        QCOMPARE(t.user.texts().last(), QStringLiteral("Операция не записана: для нее не введено ни одного норматива."));
+        QCOMPARE(t.user.texts().last(),
+                 QStringLiteral("Операция не записана: для нее не введено ни одного норматива."));
         QCOMPARE(t.count("select count(*) from accounts_dep.norm where o_id is null"), 0);
     }
 
@@ -294,7 +300,8 @@ private slots:
             doubleClickRow(Form4->DBGrid1, t.rows().recNo() - 1);
             QCOMPARE(t.rows().value("id").toInt(), 701); // back on the same row
         });
-        QCOMPARE(t.count("select count(*) from accounts_dep.norm where o_id=701 and norma=300 and price=0"), 1);
+        QCOMPARE(t.count("select count(*) from accounts_dep.norm where o_id=701 and norma=300 and price=0"),
+                 1);
         QCOMPARE(t.count("select count(*) from accounts_dep.norm where price=12.5"), 0);
     }
 
@@ -310,7 +317,8 @@ private slots:
             QVERIFY(t.rows().locate("id", 702));
             t.user.answers = {true};
             Form4->Button3->click();
-            QCOMPARE(t.user.texts().last(), QStringLiteral("Операцию нельзя удалить: на нее заведены записи смен (1)."));
+            QCOMPARE(t.user.texts().last(),
+                     QStringLiteral("Операцию нельзя удалить: на нее заведены записи смен (1)."));
             // An unused one goes with its norms.
             QVERIFY(t.rows().locate("id", 701));
             t.user.answers = {true};
