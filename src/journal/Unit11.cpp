@@ -152,8 +152,9 @@ TForm11::TForm11(QWidget* parent)
     DBGrid1->setObjectName(QStringLiteral("DBGrid1"));
     DBGrid1->setAccessibleName(QStringLiteral("Подсобные рабочие"));
     DBGrid1->setSource(DataSource1);
-    DBGrid1->setColumnWidth(0, 150);
-    DBGrid1->setColumnWidth(1, 120);
+    DBGrid1->setColumnWidth(0, 130);
+    DBGrid1->setColumnWidth(1, 95);
+    DBGrid1->setColumnWidth(2, 70);
     DBGrid1->horizontalHeader()->setStretchLastSection(true);
 
     auto* panelButtons = new QHBoxLayout;
@@ -172,7 +173,7 @@ TForm11::TForm11(QWidget* parent)
     auto* layout = new QHBoxLayout(this);
     layout->addLayout(left, 3);
     layout->addLayout(panel, 2);
-    setFixedSize(1000, 330);
+    setFixedSize(1000, 270);
 
     for (QLineEdit* e : {Edit1, Edit2, Edit3, Edit6})
         e->installEventFilter(this);
@@ -249,8 +250,11 @@ void TForm11::updateColourField() {
     Label5->setEnabled(Edit5->isEnabled());
 }
 
+// After each pick the cursor moves on to what is typed next: the operation, then the pieces.
 void TForm11::Button3Click() {
     Form5->pickForShiftRecord(this, {Edit1, &WorkerId});
+    if (!Edit1->text().isEmpty())
+        Button4->setFocus();
 }
 
 void TForm11::Button4Click() {
@@ -258,6 +262,10 @@ void TForm11::Button4Click() {
                               Tag == 1 ? 0 : OperationId);
     updateColourField();
     Edit6Exit();
+    if (!Edit2->text().isEmpty()) {
+        Edit3->setFocus();
+        Edit3->selectAll();
+    }
 }
 
 void TForm11::Edit6Exit() {

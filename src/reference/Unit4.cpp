@@ -104,7 +104,13 @@ int TForm4::pickForShiftRecord(FormBase* caller, OperationPickTarget target, int
             listDataset().first();
     };
     how.chooseNotDefaultAfter = true;
-    how.afterReturn = [this] { listDataset().setFiltered(false); };
+    // The filter goes off with the chosen operation still current: the dialog reads its base price.
+    how.afterReturn = [this] {
+        const QVariant chosen = listDataset().value(QStringLiteral("id"));
+        listDataset().setFiltered(false);
+        if (chosen.isValid())
+            listDataset().locate(QStringLiteral("id"), chosen);
+    };
     // The shift record dialog reads on in the list (the base price of the row chosen).
     how.closeAfter = false;
     return launch(caller, how);
