@@ -18,6 +18,8 @@
 #include "reference/Unit8.h"
 #include "reference/Unit9.h"
 #include "team/Unit132.h"
+#include "team/Unit134.h"
+#include "team/Unit33.h"
 #include "ui/Messages.h"
 
 #include <QApplication>
@@ -54,9 +56,13 @@ void createWindows() {
     new TForm26;
     new TForm29;
     new TForm132;
+    new TForm33;
+    new TForm134;
 }
 
 void destroyWindows() {
+    delete Form134;
+    delete Form33;
     delete Form132;
     delete Form29;
     delete Form26;

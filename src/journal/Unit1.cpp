@@ -12,6 +12,7 @@
 #include "reference/Unit4.h"
 #include "reference/Unit5.h"
 #include "reference/Unit8.h"
+#include "team/Unit33.h"
 #include "ui/DataGrid.h"
 #include "ui/Guard.h"
 #include "ui/Messages.h"
@@ -214,6 +215,8 @@ void TForm1::buildWindow() {
     connectGuarded(Button2, &QPushButton::clicked, this, &TForm1::Button2Click);
     connectGuarded(N21, &QAction::triggered, this, &TForm1::N21Click);
     connectGuarded(Button3, &QPushButton::clicked, this, &TForm1::Button3Click);
+    connectGuarded(Button6, &QPushButton::clicked, this, &TForm1::Button6Click);
+    connectGuarded(Button7, &QPushButton::clicked, this, &TForm1::Button7Click);
     connectGuarded(Button8, &QPushButton::clicked, this, &TForm1::Button8Click);
     connectGuarded(Button4, &QPushButton::clicked, this, &TForm1::Button4Click);
 
@@ -451,6 +454,25 @@ void TForm1::Button3Click() {
     ds.open();
     if (deleted)
         ds.setRecNo(recNo);
+}
+
+void TForm1::Button6Click() {
+    openDistribution(DistributionMode::PaintingOperator);
+}
+
+void TForm1::Button7Click() {
+    openDistribution(DistributionMode::CrewAssistant);
+}
+
+void TForm1::openDistribution(DistributionMode mode) {
+    Form33->startFor(mode);
+    showChild(Form33);
+    // The journal is read again for the new record and goes back to the record it was on.
+    Dataset& ds = selectCurrentSmena();
+    const int recNo = ds.isEmpty() ? 0 : ds.recNo();
+    ds.close();
+    ds.open();
+    if (!ds.isEmpty() && recNo > 0) ds.setRecNo(recNo);
 }
 
 void TForm1::Button8Click() {

@@ -18,6 +18,7 @@ class QMenuBar;
 class QPushButton;
 class QRadioButton;
 class QTimer;
+enum class DistributionMode;
 
 // Shift journal: the records of one date and shift, with their acceptance marks; the
 // window from which every other window of the program is opened.
@@ -80,6 +81,8 @@ public:
     void Button2Click(); // "Изменить"
     void N21Click();     // "Копия"
     void Button3Click();
+    void Button6Click(); // "Покраска": a painting operator's day
+    void Button7Click(); // "Бригада": a crew assistant's day
     void Button8Click();
     void Button4Click();
     void Timer1Timer();
@@ -104,6 +107,7 @@ private:
     void buildMenu();
     void chooseShift(int shift);
     void reopenAll();
+    void openDistribution(DistributionMode mode);
 
     QCalendarWidget* m_calendar = nullptr;
 };
