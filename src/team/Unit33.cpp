@@ -141,7 +141,7 @@ TForm33::TForm33(QWidget* parent)
     DBGrid1->setObjectName(QStringLiteral("DBGrid1"));
     DBGrid1->setAccessibleName(QStringLiteral("Операции работника"));
     DBGrid1->setSource(DataSource1);
-    const int widths[] = {180, 150, 50, 70, 80};
+    const int widths[] = {150, 130, 50, 75, 80};
     for (int i = 0; i < int(std::size(widths)); ++i)
         DBGrid1->setColumnWidth(i, widths[i]);
     DBGrid1->horizontalHeader()->setStretchLastSection(true);
