@@ -8,6 +8,7 @@
 #include "reference/Unit5.h"
 #include "support/Fixtures.h"
 #include "support/LoggedIn.h"
+#include "support/OtherWorkstation.h"
 #include "team/Unit132.h"
 #include "ui/DataGrid.h"
 
@@ -23,8 +24,6 @@
 #include <QSqlQuery>
 #include <QTest>
 
-#include <atomic>
-#include <thread>
 
 namespace {
 
@@ -395,34 +394,13 @@ private slots:
     // The other workstation holds the record's key while it inserts the same record.
     void twoWorkstationsSameRecord() {
         Shop t;
-        std::atomic<int> stage{0};
-        std::thread other([&] {
-            {
-                QSqlDatabase db = QSqlDatabase::addDatabase("QPSQL", "other-workstation");
-                const ConnectionParams p = t.db.params();
-                db.setHostName(p.host);
-                db.setPort(p.port);
-                db.setDatabaseName(p.database);
-                db.setUserName(p.user);
-                db.setPassword(p.password);
-                QVERIFY(db.open());
-                QSqlQuery q(db);
-                q.exec("begin");
-                q.exec("select pg_advisory_xact_lock(hashtext('smena:11:701:601:2024-03-11:1:0'))");
-                q.exec("insert into accounts_dep.smena(w_id, i_id, o_id, cena, kol_vo, brak, data, smena, "
-                       "color, time) "
-                       "values(11, 601, 701, 2.5, 5, 0, '2024-03-11', 1, 0, 4)");
-                stage = 1;
-                std::this_thread::sleep_for(std::chrono::milliseconds(400));
-                q.exec("commit");
-                db.close();
-            }
-            QSqlDatabase::removeDatabase("other-workstation");
-        });
-        while (stage == 0)
-            std::this_thread::sleep_for(std::chrono::milliseconds(5));
-        t.addRecord(11, 701, "100", "4", "8");
-        other.join();
+        {
+            const OtherWorkstation other(
+                t.db, {"select pg_advisory_xact_lock(hashtext('smena:11:701:601:2024-03-11:1:0'))",
+                       "insert into accounts_dep.smena(w_id, i_id, o_id, cena, kol_vo, brak, data, smena, color, time) "
+                       "values(11, 601, 701, 2.5, 5, 0, '2024-03-11', 1, 0, 4)"});
+            t.addRecord(11, 701, "100", "4", "8");
+        }
         QCOMPARE(t.user.texts(), QStringList{"Позиция с такими параметрами уже заведена!"});
         QCOMPARE(t.records(), 1);
     }
@@ -430,33 +408,12 @@ private slots:
     // Two workstations writing the first records of one worker's month: one grid row.
     void twoWorkstationsSameGridRow() {
         Shop t;
-        std::atomic<int> stage{0};
-        std::thread other([&] {
-            {
-                QSqlDatabase db = QSqlDatabase::addDatabase("QPSQL", "other-workstation");
-                const ConnectionParams p = t.db.params();
-                db.setHostName(p.host);
-                db.setPort(p.port);
-                db.setDatabaseName(p.database);
-                db.setUserName(p.user);
-                db.setPassword(p.password);
-                QVERIFY(db.open());
-                QSqlQuery q(db);
-                q.exec("begin");
-                q.exec("select pg_advisory_xact_lock(hashtext('h_tabel:piece:11:1:3:2024'))");
-                q.exec("insert into accounts_dep.h_tabel(smena, w_id, month, year, d12) values(1, 11, 3, "
-                       "2024, 5)");
-                stage = 1;
-                std::this_thread::sleep_for(std::chrono::milliseconds(400));
-                q.exec("commit");
-                db.close();
-            }
-            QSqlDatabase::removeDatabase("other-workstation");
-        });
-        while (stage == 0)
-            std::this_thread::sleep_for(std::chrono::milliseconds(5));
-        t.addRecord(11, 701, "100", "4", "8");
-        other.join();
+        {
+            const OtherWorkstation other(
+                t.db, {"select pg_advisory_xact_lock(hashtext('h_tabel:piece:11:1:3:2024'))",
+                       "insert into accounts_dep.h_tabel(smena, w_id, month, year, d12) values(1, 11, 3, 2024, 5)"});
+            t.addRecord(11, 701, "100", "4", "8");
+        }
         QCOMPARE(t.count("select count(*) from accounts_dep.h_tabel where w_id=11"), 1);
         QCOMPARE(Fixtures::hoursCell(t.db, 11, 1, kMonday).toInt(), 8);
         QCOMPARE(t.db.scalar("select d12 from accounts_dep.h_tabel where w_id=11").toInt(), 5);
