@@ -44,6 +44,69 @@ bool PieceWorkKey::sameRowAs(const HoursGridKey& other) const {
     return o && o->m_worker == m_worker && o->m_shift == m_shift;
 }
 
+QString AuxWorkKey::dayTotalSql(const QDate& date) const {
+    return QStringLiteral("select sum(f.cnt) as tim from accounts_dep.fatigue f where f.id_p =%1  and f.id_o=%2 and "
+                          "i_night=%3 and id_nom=%4 and f.d_date =to_date('%5', 'DD.MM.YYYY') group by f.id_p, "
+                          "f.d_date")
+        .arg(m_worker)
+        .arg(m_type)
+        .arg(m_night)
+        .arg(m_group)
+        .arg(date.toString(QStringLiteral("dd.MM.yyyy")));
+}
+
+QString AuxWorkKey::rowCountSql(int month, int year) const {
+    return QStringLiteral("select count(w_id) as cnt from accounts_dep.h_tabel where w_id=%1 and i_type=%2 and "
+                          "month=%3 and year=%4 and id_nom=%5 and i_night=%6")
+        .arg(m_worker)
+        .arg(m_type)
+        .arg(month)
+        .arg(year)
+        .arg(m_group)
+        .arg(m_night);
+}
+
+QString AuxWorkKey::updateCellSql(int day, int hours, int month, int year) const {
+    return QStringLiteral("update accounts_dep.h_tabel set d%1=%2 where w_id=%3 and i_type=%4 and month=%5 and "
+                          "year=%6 and i_night=%7 and id_nom=%8")
+        .arg(day)
+        .arg(hours)
+        .arg(m_worker)
+        .arg(m_type)
+        .arg(month)
+        .arg(year)
+        .arg(m_night)
+        .arg(m_group);
+}
+
+QString AuxWorkKey::insertRowSql(int day, int hours, int month, int year) const {
+    return QStringLiteral("insert into accounts_dep.h_tabel(i_type, w_id, month, year, d%1, i_night, id_nom) "
+                          "values(%2, %3, %4, %5, %6, %7, %8)")
+        .arg(day)
+        .arg(m_type)
+        .arg(m_worker)
+        .arg(month)
+        .arg(year)
+        .arg(hours)
+        .arg(m_night)
+        .arg(m_group);
+}
+
+bool AuxWorkKey::sameRowAs(const HoursGridKey& other) const {
+    const auto* o = dynamic_cast<const AuxWorkKey*>(&other);
+    return o && o->m_worker == m_worker && o->m_type == m_type && o->m_night == m_night && o->m_group == m_group;
+}
+
+QString AuxWorkKey::rowLockText(int month, int year) const {
+    return QStringLiteral("h_tabel:aux:%1:%2:%3:%4:%5:%6")
+        .arg(m_worker)
+        .arg(m_type)
+        .arg(m_night)
+        .arg(m_group)
+        .arg(month)
+        .arg(year);
+}
+
 namespace HoursGridUpkeep {
 
 int dayTotal(const HoursGridKey& key, const QDate& date) {

@@ -42,6 +42,26 @@ private:
     int m_shift;
 };
 
+// An auxiliary row: one worker's hours of one kind (7777 auxiliary works, 7778 average piece
+// rate), by day or by night, booked to one nomenclature group. Its rows never name a shift.
+class AuxWorkKey : public HoursGridKey {
+public:
+    AuxWorkKey(int workerId, int type, int night, qint64 groupId)
+        : m_worker(workerId), m_type(type), m_night(night), m_group(groupId) {}
+    QString dayTotalSql(const QDate& date) const override;
+    QString rowCountSql(int month, int year) const override;
+    QString updateCellSql(int day, int hours, int month, int year) const override;
+    QString insertRowSql(int day, int hours, int month, int year) const override;
+    bool sameRowAs(const HoursGridKey& other) const override;
+    QString rowLockText(int month, int year) const override;
+
+private:
+    int m_worker;
+    int m_type;
+    int m_night;
+    qint64 m_group;
+};
+
 namespace HoursGridUpkeep {
 
 // The day's total hours of the key (0 when no record is left).
