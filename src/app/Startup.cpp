@@ -3,6 +3,8 @@
 #include "app/Connection.h"
 #include "app/Termination.h"
 #include "app/Unit23.h"
+#include "auxwork/Unit24.h"
+#include "auxwork/Unit25.h"
 #include "db/Unit6.h"
 #include "journal/Unit1.h"
 #include "journal/Unit11.h"
@@ -53,6 +55,8 @@ void createWindows() {
     new TForm10;
     new TForm11;
     new TForm22;
+    new TForm24;
+    new TForm25;
     new TForm26;
     new TForm29;
     new TForm132;
@@ -66,6 +70,8 @@ void destroyWindows() {
     delete Form132;
     delete Form29;
     delete Form26;
+    delete Form25;
+    delete Form24;
     delete Form22;
     delete Form11;
     delete Form10;

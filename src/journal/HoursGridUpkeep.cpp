@@ -13,7 +13,8 @@ QString num(int n) {
 QString PieceWorkKey::dayTotalSql(const QDate& date) const {
     return QStringLiteral("select sum(time) as tim from accounts_dep.smena where w_id=") + num(m_worker) +
            QStringLiteral(" and smena=") + num(m_shift) + QStringLiteral(" and data=to_date('") +
-           date.toString(QStringLiteral("dd.MM.yyyy")) + QStringLiteral("', 'DD.MM.YYYY') group by w_id, smena, data");
+           date.toString(QStringLiteral("dd.MM.yyyy")) +
+           QStringLiteral("', 'DD.MM.YYYY') group by w_id, smena, data");
 }
 
 QString PieceWorkKey::rowCountSql(int month, int year) const {
@@ -30,9 +31,9 @@ QString PieceWorkKey::updateCellSql(int day, int hours, int month, int year) con
 
 QString PieceWorkKey::insertRowSql(int day, int hours, int month, int year) const {
     return QStringLiteral("insert into accounts_dep.h_tabel(smena, w_id, month, year, d") + num(day) +
-           QStringLiteral(") ") + QStringLiteral("values(") + num(m_shift) + QStringLiteral(", ") + num(m_worker) +
-           QStringLiteral(", ") + num(month) + QStringLiteral(", ") + num(year) + QStringLiteral(", ") + num(hours) +
-           QLatin1Char(')');
+           QStringLiteral(") ") + QStringLiteral("values(") + num(m_shift) + QStringLiteral(", ") +
+           num(m_worker) + QStringLiteral(", ") + num(month) + QStringLiteral(", ") + num(year) +
+           QStringLiteral(", ") + num(hours) + QLatin1Char(')');
 }
 
 QString PieceWorkKey::rowLockText(int month, int year) const {
@@ -45,9 +46,10 @@ bool PieceWorkKey::sameRowAs(const HoursGridKey& other) const {
 }
 
 QString AuxWorkKey::dayTotalSql(const QDate& date) const {
-    return QStringLiteral("select sum(f.cnt) as tim from accounts_dep.fatigue f where f.id_p =%1  and f.id_o=%2 and "
-                          "i_night=%3 and id_nom=%4 and f.d_date =to_date('%5', 'DD.MM.YYYY') group by f.id_p, "
-                          "f.d_date")
+    return QStringLiteral(
+               "select sum(f.cnt) as tim from accounts_dep.fatigue f where f.id_p =%1  and f.id_o=%2 and "
+               "i_night=%3 and id_nom=%4 and f.d_date =to_date('%5', 'DD.MM.YYYY') group by f.id_p, "
+               "f.d_date")
         .arg(m_worker)
         .arg(m_type)
         .arg(m_night)
@@ -56,8 +58,9 @@ QString AuxWorkKey::dayTotalSql(const QDate& date) const {
 }
 
 QString AuxWorkKey::rowCountSql(int month, int year) const {
-    return QStringLiteral("select count(w_id) as cnt from accounts_dep.h_tabel where w_id=%1 and i_type=%2 and "
-                          "month=%3 and year=%4 and id_nom=%5 and i_night=%6")
+    return QStringLiteral(
+               "select count(w_id) as cnt from accounts_dep.h_tabel where w_id=%1 and i_type=%2 and "
+               "month=%3 and year=%4 and id_nom=%5 and i_night=%6")
         .arg(m_worker)
         .arg(m_type)
         .arg(month)
@@ -67,8 +70,9 @@ QString AuxWorkKey::rowCountSql(int month, int year) const {
 }
 
 QString AuxWorkKey::updateCellSql(int day, int hours, int month, int year) const {
-    return QStringLiteral("update accounts_dep.h_tabel set d%1=%2 where w_id=%3 and i_type=%4 and month=%5 and "
-                          "year=%6 and i_night=%7 and id_nom=%8")
+    return QStringLiteral(
+               "update accounts_dep.h_tabel set d%1=%2 where w_id=%3 and i_type=%4 and month=%5 and "
+               "year=%6 and i_night=%7 and id_nom=%8")
         .arg(day)
         .arg(hours)
         .arg(m_worker)
@@ -94,7 +98,8 @@ QString AuxWorkKey::insertRowSql(int day, int hours, int month, int year) const 
 
 bool AuxWorkKey::sameRowAs(const HoursGridKey& other) const {
     const auto* o = dynamic_cast<const AuxWorkKey*>(&other);
-    return o && o->m_worker == m_worker && o->m_type == m_type && o->m_night == m_night && o->m_group == m_group;
+    return o && o->m_worker == m_worker && o->m_type == m_type && o->m_night == m_night &&
+           o->m_group == m_group;
 }
 
 QString AuxWorkKey::rowLockText(int month, int year) const {
@@ -147,8 +152,7 @@ void afterDelete(const HoursGridKey& key, const QDate& date) {
 void afterChange(const HoursGridKey& oldKey, const QDate& oldDate, const HoursGridKey& newKey,
                  const QDate& newDate) {
     afterSave(newKey, newDate);
-    if (!oldDate.isValid() || (oldKey.sameRowAs(newKey) && oldDate == newDate))
-        return;
+    if (!oldDate.isValid() || (oldKey.sameRowAs(newKey) && oldDate == newDate)) return;
     afterDelete(oldKey, oldDate);
 }
 

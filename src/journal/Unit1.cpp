@@ -4,6 +4,7 @@
 #include "app/Unit23.h"
 #include "db/Transaction.h"
 #include "db/Unit6.h"
+#include "auxwork/Unit25.h"
 #include "db/ReservedIds.h"
 #include "journal/HoursGridUpkeep.h"
 #include "journal/Unit11.h"
@@ -214,6 +215,7 @@ void TForm1::buildWindow() {
     connectGuarded(Button1, &QPushButton::clicked, this, &TForm1::Button1Click);
     connectGuarded(Button2, &QPushButton::clicked, this, &TForm1::Button2Click);
     connectGuarded(N21, &QAction::triggered, this, &TForm1::N21Click);
+    connectGuarded(Button5, &QPushButton::clicked, this, &TForm1::Button5Click);
     connectGuarded(Button3, &QPushButton::clicked, this, &TForm1::Button3Click);
     connectGuarded(Button6, &QPushButton::clicked, this, &TForm1::Button6Click);
     connectGuarded(Button7, &QPushButton::clicked, this, &TForm1::Button7Click);
@@ -423,6 +425,10 @@ void TForm1::Button2Click() {
     dialog->prepareRecord(ds);
     showChild(dialog);
     ds.setRecNo(recNo);
+}
+
+void TForm1::Button5Click() {
+    Form25->openFor(this, journalDate());
 }
 
 void TForm1::N21Click() {

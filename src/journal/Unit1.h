@@ -80,6 +80,7 @@ public:
     void Button1Click(); // "Добавить"
     void Button2Click(); // "Изменить"
     void N21Click();     // "Копия"
+    void Button5Click(); // "Ср.сд./хоз. работы"
     void Button3Click();
     void Button6Click(); // "Покраска": a painting operator's day
     void Button7Click(); // "Бригада": a crew assistant's day
