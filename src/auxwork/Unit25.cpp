@@ -158,12 +158,9 @@ void TForm25::DateTimePicker1Change() {
 }
 
 void TForm25::CheckBox1Click() {
-    QPalette pal = QApplication::palette(CheckBox1);
-    QFont f = CheckBox1->font();
-    f.setBold(CheckBox1->isChecked());
-    if (CheckBox1->isChecked()) pal.setColor(QPalette::Window, Qt::red);
-    CheckBox1->setPalette(pal);
-    CheckBox1->setFont(f);
+    const bool dayOff = CheckBox1->isChecked();
+    CheckBox1->setStyleSheet(dayOff ? QStringLiteral("QCheckBox { background-color: red; font-weight: bold; }")
+                                    : QString());
 }
 
 void TForm25::Button1Click() {

@@ -90,7 +90,7 @@ private slots:
         t.inJournal(kSaturday, [] {
             QCOMPARE(Form25->journalDate(), kSaturday);
             QVERIFY(Form25->CheckBox1->isChecked());
-            QVERIFY(Form25->CheckBox1->font().bold());
+            QVERIFY(Form25->CheckBox1->styleSheet().contains("red"));
         });
         t.inJournal(kMonday, [] { QVERIFY(!Form25->CheckBox1->isChecked()); });
     }
