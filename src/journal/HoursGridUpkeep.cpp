@@ -1,6 +1,7 @@
 #include "journal/HoursGridUpkeep.h"
 
 #include "db/Unit6.h"
+#include "timesheets/MonthRebuild.h"
 
 namespace {
 
@@ -124,7 +125,14 @@ int dayTotal(const HoursGridKey& key, const QDate& date) {
     return total;
 }
 
+// Every cell write of a month waits while that month is being rebuilt.
+void holdMonth(const QDate& date) {
+    DataModule6->readValue(QStringLiteral("select pg_advisory_xact_lock_shared(hashtext(:key)) is null"),
+                           {{QStringLiteral("key"), MonthRebuild::monthLockText(date.month(), date.year())}});
+}
+
 void afterSave(const HoursGridKey& key, const QDate& date) {
+    holdMonth(date);
     DataModule6->advisoryLock(key.rowLockText(date.month(), date.year()));
     Dataset& control = DataModule6->Control;
     control.close();
@@ -143,6 +151,7 @@ void afterSave(const HoursGridKey& key, const QDate& date) {
 }
 
 void afterDelete(const HoursGridKey& key, const QDate& date) {
+    holdMonth(date);
     const int total = dayTotal(key, date);
     Command& cmd = DataModule6->H_Tabel_ins;
     cmd.setSql(key.updateCellSql(date.day(), total, date.month(), date.year()));
