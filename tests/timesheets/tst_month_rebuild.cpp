@@ -17,12 +17,13 @@ QString monthRows(const TestDatabase& db, int month, int year) {
     for (int d = 1; d <= 31; ++d)
         cells << QStringLiteral("coalesce(d%1::text, '-')").arg(d);
     QStringList lines;
-    const QVariantList rows = db.column(QStringLiteral("select smena || '/' || i_type || '/' || coalesce(i_night::text, '-') || '/' || "
-                               "coalesce(id_nom::text, '-') || '/' || w_id || ':' || %1 from accounts_dep.h_tabel "
-                               "where month=%2 and year=%3 order by 1")
-                    .arg(cells.join(QStringLiteral(" || ',' || ")))
-                    .arg(month)
-                    .arg(year));
+    const QVariantList rows = db.column(
+        QStringLiteral("select smena || '/' || i_type || '/' || coalesce(i_night::text, '-') || '/' || "
+                       "coalesce(id_nom::text, '-') || '/' || w_id || ':' || %1 from accounts_dep.h_tabel "
+                       "where month=%2 and year=%3 order by 1")
+            .arg(cells.join(QStringLiteral(" || ',' || ")))
+            .arg(month)
+            .arg(year));
     for (const QVariant& row : rows)
         lines << row.toString();
     return lines.join(QLatin1Char('\n'));
@@ -39,11 +40,13 @@ void literalRebuild(const TestDatabase& db, int month, int year, bool shifts) {
     for (int day = 1; day <= days; ++day) {
         const QString date = QStringLiteral("%1.%2.%3").arg(day).arg(month).arg(year);
         const QString rows =
-            shifts ? QStringLiteral("select smena || ',' || w_id || ',' || sum(time) from accounts_dep.smena where "
-                                    "data='%1' group by smena, w_id")
+            shifts ? QStringLiteral(
+                         "select smena || ',' || w_id || ',' || sum(time) from accounts_dep.smena where "
+                         "data='%1' group by smena, w_id")
                          .arg(date)
-                   : QStringLiteral("select id_p || ',' || id_o || ',' || i_night || ',' || sum(cnt) || ',' || id_nom "
-                                    "from accounts_dep.fatigue where d_date='%1' group by id_p, id_o, i_night, id_nom")
+                   : QStringLiteral(
+                         "select id_p || ',' || id_o || ',' || i_night || ',' || sum(cnt) || ',' || id_nom "
+                         "from accounts_dep.fatigue where d_date='%1' group by id_p, id_o, i_night, id_nom")
                          .arg(date);
         for (const QVariant& row : db.column(rows)) {
             const QStringList v = row.toString().split(',');
@@ -52,8 +55,11 @@ void literalRebuild(const TestDatabase& db, int month, int year, bool shifts) {
                                         .arg(v[1], v[0])
                                         .arg(month)
                                         .arg(year);
-                if (db.scalar("select count(w_id) from accounts_dep.h_tabel h_tabel where " + key).toInt() != 0)
-                    db.exec(QStringLiteral("update accounts_dep.h_tabel set d%1='%2' where %3").arg(day).arg(v[2], key));
+                if (db.scalar("select count(w_id) from accounts_dep.h_tabel h_tabel where " + key).toInt() !=
+                    0)
+                    db.exec(QStringLiteral("update accounts_dep.h_tabel set d%1='%2' where %3")
+                                .arg(day)
+                                .arg(v[2], key));
                 else
                     db.exec(QStringLiteral("insert into accounts_dep.h_tabel(smena, w_id, month, year, d%1) "
                                            "values(%2, %3, %4, %5, %6)")
@@ -63,17 +69,22 @@ void literalRebuild(const TestDatabase& db, int month, int year, bool shifts) {
                                 .arg(year)
                                 .arg(v[2]));
             } else {
-                const QString key = QStringLiteral("w_id=%1 and i_type=%2 and i_night=%3 and month=%4 and year=%5 and "
-                                                   "id_nom=%6")
-                                        .arg(v[0], v[1], v[2])
-                                        .arg(month)
-                                        .arg(year)
-                                        .arg(v[4]);
-                if (db.scalar("select count(w_id) from accounts_dep.h_tabel h_tabel where " + key).toInt() != 0)
-                    db.exec(QStringLiteral("update accounts_dep.h_tabel set d%1=%2 where %3").arg(day).arg(v[3], key));
+                const QString key =
+                    QStringLiteral("w_id=%1 and i_type=%2 and i_night=%3 and month=%4 and year=%5 and "
+                                   "id_nom=%6")
+                        .arg(v[0], v[1], v[2])
+                        .arg(month)
+                        .arg(year)
+                        .arg(v[4]);
+                if (db.scalar("select count(w_id) from accounts_dep.h_tabel h_tabel where " + key).toInt() !=
+                    0)
+                    db.exec(QStringLiteral("update accounts_dep.h_tabel set d%1=%2 where %3")
+                                .arg(day)
+                                .arg(v[3], key));
                 else
-                    db.exec(QStringLiteral("insert into accounts_dep.h_tabel(i_type, w_id, i_night, month, year, d%1, "
-                                           "id_nom) values(%2, %3, %4, %5, %6, %7,%8)")
+                    db.exec(QStringLiteral(
+                                "insert into accounts_dep.h_tabel(i_type, w_id, i_night, month, year, d%1, "
+                                "id_nom) values(%2, %3, %4, %5, %6, %7,%8)")
                                 .arg(day)
                                 .arg(v[1], v[0], v[2])
                                 .arg(month)
@@ -93,13 +104,18 @@ struct Month : LoggedIn {
         Fixtures::addGroup(db, 100, "Кронштейны");
         Fixtures::addGroup(db, 101, "Полки");
         Fixtures::addProductOperation(db, 601, "КР-1", 701, 501, "Сварка");
-        db.exec("insert into accounts_dep.smena(w_id, i_id, o_id, cena, kol_vo, brak, data, smena, color, time) "
-                "select 11 + g % 3, 601, 701, 1.5, 10, 0, date '2024-02-01' + (g * 7) % 29, 1 + g % 4, 0, 1 + g % 11 "
-                "from generate_series(1, 80) g");
-        db.exec("insert into accounts_dep.smena(w_id, i_id, o_id, cena, kol_vo, brak, data, smena, color, time) "
-                "values(11, 601, 701, 1, 1, 0, '2024-03-01', 1, 0, 9)");
-        db.exec("insert into accounts_dep.fatigue(id_nom, id_o, id_p, d_date, i_mnth, i_year, cnt, price, i_holiday, "
-                "i_night) select 100 + g % 2, 7777 + g % 2, 11 + g % 3, date '2024-02-01' + (g * 5) % 29, 2, 2024, "
+        db.exec(
+            "insert into accounts_dep.smena(w_id, i_id, o_id, cena, kol_vo, brak, data, smena, color, time) "
+            "select 11 + g % 3, 601, 701, 1.5, 10, 0, date '2024-02-01' + (g * 7) % 29, 1 + g % 4, 0, 1 + g "
+            "% 11 "
+            "from generate_series(1, 80) g");
+        db.exec(
+            "insert into accounts_dep.smena(w_id, i_id, o_id, cena, kol_vo, brak, data, smena, color, time) "
+            "values(11, 601, 701, 1, 1, 0, '2024-03-01', 1, 0, 9)");
+        db.exec("insert into accounts_dep.fatigue(id_nom, id_o, id_p, d_date, i_mnth, i_year, cnt, price, "
+                "i_holiday, "
+                "i_night) select 100 + g % 2, 7777 + g % 2, 11 + g % 3, date '2024-02-01' + (g * 5) % 29, 2, "
+                "2024, "
                 "1 + g % 6, 150, g % 2, (g / 3) % 2 from generate_series(1, 40) g");
         db.exec("insert into accounts_dep.h_tabel(w_id, smena, month, year, d3) values(11, 1, 2, 2024, 99), "
                 "(11, 1, 2, 2024, 98), (12, 0, 2, 2024, 97), (13, 2, 3, 2024, 5)");
@@ -136,8 +152,7 @@ private slots:
         // March 2024 began on a Friday: 2, 3, 9, 10 … are red.
         QStringList red;
         for (int d = 1; d <= 12; ++d)
-            if (TimesheetPeriod::dayTitleColour(d, 3, 2024) == QColor(Qt::red))
-                red << QString::number(d);
+            if (TimesheetPeriod::dayTitleColour(d, 3, 2024) == QColor(Qt::red)) red << QString::number(d);
         QCOMPARE(red, (QStringList{"2", "3", "9", "10"}));
         QVERIFY(!TimesheetPeriod::dayTitleColour(4, 3, 2024).isValid());
         QCOMPARE(TimesheetPeriod::monthName(3), QStringLiteral("Март"));
@@ -173,8 +188,9 @@ private slots:
         const QString literal = monthRows(t.db, 2, 2024);
 
         t.db.exec("delete from accounts_dep.h_tabel where month=2");
-        t.db.exec("insert into accounts_dep.h_tabel(w_id, smena, month, year, d3) values(11, 1, 2, 2024, 99), "
-                  "(11, 1, 2, 2024, 98), (12, 0, 2, 2024, 97)");
+        t.db.exec(
+            "insert into accounts_dep.h_tabel(w_id, smena, month, year, d3) values(11, 1, 2, 2024, 99), "
+            "(11, 1, 2, 2024, 98), (12, 0, 2, 2024, 97)");
         MonthRebuild::shifts(2, 2024);
         MonthRebuild::auxiliary(2, 2024);
         QCOMPARE(monthRows(t.db, 2, 2024), literal);
