@@ -1,6 +1,7 @@
 -- A plant of realistic size for the benchmarks: 400 workers among 3,000 ERP people,
 -- 2,000 products in 12 nomenclature groups, 24 operation types, about 5,000 operations,
--- and five years of shift records (about 750,000), with hours grids built from them.
+-- and five years of shift records (about 750,000), with hours grids built from them, and
+-- the same years of auxiliary work (generate_aux.sql, about 48,000 records).
 -- Loaded into a database made from sql/schema.sql. Deterministic.
 SELECT setseed(0.42);
 
@@ -86,3 +87,5 @@ GROUP BY w_id, smena, extract(month FROM data), extract(year FROM data);
 
 SELECT setval('accounts_dep.smena_id_seq', (SELECT max(id) FROM accounts_dep.smena));
 ANALYZE;
+
+\ir generate_aux.sql
