@@ -21,6 +21,7 @@
 #include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTimer>
 
 #include <functional>
 
@@ -239,6 +240,21 @@ private slots:
         QCOMPARE(t.rows("month=2 and year=2024"), 1);
     }
 
+    // "Обновить" reads the pages again: a row written meanwhile by another workstation shows.
+    void refreshShowsNewRows() {
+        ShiftSheet t;
+        t.record(11, QDate(2024, 3, 4), 2, 8);
+        t.open(QDate(2024, 3, 11), [&] {
+            QCOMPARE(Form19->DBGrid2->model()->rowCount(), 0);
+            t.db.exec(gridRow(11, 2, {{4, 8}}));
+            Form19->Button3->click();
+            QCOMPARE(Form19->DBGrid2->model()->rowCount(), 1);
+            QCOMPARE(Form19->DBGrid2->model()->data(dayCell(Form19->DBGrid2, 0, 4)).toString(),
+                     QStringLiteral("8"));
+        });
+        QVERIFY2(t.user.shown.isEmpty(), qPrintable(t.user.texts().join('\n')));
+    }
+
     // "Печать": the month's lines in print preview, the whole page in view; the printed text has
     // the month's heading, 31 day columns, one line per worker (namesakes apart, all shifts and
     // auxiliary rows summed), the line totals and the page number.
@@ -343,7 +359,15 @@ private slots:
         t.db.exec(gridRow(11, 3, {{1, 3}, {31, 10}}));
         QTemporaryDir folder;
         qputenv("TABEL_EXPORT_DIR", folder.path().toUtf8());
+        bool busyDuringExport = false;
         t.open(QDate(2024, 3, 11), [&] {
+            // Looked at while the rows are being written: nothing can be started meanwhile.
+            QTimer::singleShot(0, [&] {
+                busyDuringExport = !Form19->Button1->isEnabled() && !Form19->Button2->isEnabled() &&
+                                   !Form19->Button3->isEnabled() && !Form19->Button4->isEnabled() &&
+                                   !Form19->ComboBox1->isEnabled() && !Form19->ComboBox2->isEnabled() &&
+                                   Form19->Button2->text().startsWith(QStringLiteral("Excel ("));
+            });
             Form19->Button2->click();
             QCOMPARE(Form19->Button2->text(), QStringLiteral("Excel (3 из 3)"));
             QVERIFY(Form19->Button2->isEnabled());
@@ -351,6 +375,8 @@ private slots:
             QVERIFY(Form19->ComboBox1->isEnabled());
         });
         qunsetenv("TABEL_EXPORT_DIR");
+        QVERIFY(busyDuringExport);
+        t.open(QDate(2024, 3, 11), [] { QCOMPARE(Form19->Button2->text(), QStringLiteral("Excel")); });
         QVERIFY2(t.user.shown.isEmpty(), qPrintable(t.user.texts().join('\n')));
         const QString file = SpreadsheetWriter::shared(SpreadsheetWriter::Variant::B).savedFile();
         QVERIFY(file.startsWith(folder.path()));
