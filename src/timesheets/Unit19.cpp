@@ -123,7 +123,8 @@ TForm19::TForm19(QWidget* parent) : FormBase(parent) {
     ComboBox2 = new QComboBox(this);
     ComboBox2->setObjectName(QStringLiteral("ComboBox2"));
     ComboBox2->setAccessibleName(QStringLiteral("Год"));
-    fillYears(QDate::currentDate().year());
+    // The years with hours are read when the window is opened; until then this year and the next.
+    fillYears(QDate::currentDate().year(), {});
 
     PageControl1 = new QTabWidget(this);
     PageControl1->setObjectName(QStringLiteral("PageControl1"));
@@ -222,9 +223,7 @@ QColor TForm19::pastMonthEndColour() {
     return QApplication::palette().color(QPalette::Window);
 }
 
-void TForm19::fillYears(int asked) {
-    QList<int> withData;
-    if (DataModule6 && DataModule6->isConnected()) withData = TimesheetPeriod::yearsInHoursGrid();
+void TForm19::fillYears(int asked, const QList<int>& withData) {
     const int chosen = ComboBox2->count() > 0 ? year() : asked;
     const QSignalBlocker quiet(ComboBox2);
     ComboBox2->clear();
@@ -234,7 +233,6 @@ void TForm19::fillYears(int asked) {
 }
 
 void TForm19::chooseYear(int y) {
-    if (ComboBox2->findData(y) < 0) fillYears(y);
     ComboBox2->setCurrentIndex(ComboBox2->findData(y));
 }
 
@@ -242,7 +240,7 @@ int TForm19::openFromMenu(FormBase* caller, const QDate& journalDate) {
     {
         const QSignalBlocker quietMonth(ComboBox1);
         const QSignalBlocker quietYear(ComboBox2);
-        fillYears(journalDate.year());
+        fillYears(journalDate.year(), TimesheetPeriod::yearsInHoursGrid());
         chooseYear(journalDate.year());
         ComboBox1->setCurrentIndex(journalDate.month() - 1);
     }
@@ -297,6 +295,7 @@ void TForm19::Button1Click() {
     ProgressBar1->setRange(0, days);
     ProgressBar1->setValue(1);
     ProgressBar1->setVisible(true);
+    ProgressBar1->repaint();
     // Whatever happens, the bar goes and the pages show what the grid now holds.
     struct AfterRebuild {
         TForm19* w;

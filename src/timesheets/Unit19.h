@@ -4,6 +4,7 @@
 
 #include <QColor>
 #include <QDate>
+#include <QList>
 #include <QVariant>
 
 class DataGrid;
@@ -66,7 +67,8 @@ public:
     static QColor overtimeBackground() { return QColor(192, 220, 192); }
 
 private:
-    void fillYears(int asked);
+    // The year list from the years with hours to next year, the asked year always in it.
+    void fillYears(int asked, const QList<int>& withData);
     void chooseYear(int year);
     void reopenPages();
 
