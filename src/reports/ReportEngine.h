@@ -9,8 +9,7 @@
 
 class QPagedPaintDevice;
 
-// One printed line of a report (a band): its height and the texts placed on it, measured in
-// millimetres from the left margin of the page.
+// One text of a printed line, placed in millimetres from the page's left margin.
 struct ReportCell {
     double left = 0;  // mm from the left margin
     double width = 0; // mm
@@ -20,6 +19,7 @@ struct ReportCell {
     bool frame = false; // a thin box around the cell, as the ruled forms of the office
 };
 
+// One printed line of a report (a band): its height and its texts.
 struct ReportBand {
     double height = 5; // mm
     QVector<ReportCell> cells;
@@ -31,18 +31,18 @@ struct PlacedBand {
     ReportBand band;
 };
 
-// A group of detail lines sharing a key (a worker, a product): a heading band before the first
-// line and a closing band after the last, whenever the key changes.
+// Lines sharing a key (a worker, a product), with a heading before them and a footer after.
 struct ReportGroup {
     std::function<QVariant(int row)> key;
     std::function<ReportBand(int firstRow)> header;              // optional
     std::function<ReportBand(int firstRow, int lastRow)> footer; // optional
 };
 
-// The office's printed reports: bands laid out down A4 pages (portrait or landscape, 10 mm
-// margins) in the order report heading, page heading (on every page), group headings, detail
-// lines, group footers, report footer, with a page footer at the foot of every page. Shown in
-// print preview or written to a PDF file.
+// A printed report of the office, laid out band by band down A4 pages, previewed or saved as PDF.
+//
+// Order of bands: report heading, page heading (on every page), group headings on a change of
+// key, detail lines, group footers, report footer; the page footer sits at the foot of every
+// page. Pages are A4, portrait or landscape, with 10 mm margins.
 class BandedReport {
 public:
     QPageLayout::Orientation orientation = QPageLayout::Portrait;

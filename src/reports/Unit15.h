@@ -5,8 +5,7 @@
 
 #include <QObject>
 
-// The printed monthly hours timesheet: one line per worker with his hours on each day of the
-// month, all shifts and auxiliary work together, and the month's total.
+// The printed monthly hours timesheet: a line per worker, his hours of every kind day by day.
 class TForm15 : public QObject {
     Q_OBJECT
 public:

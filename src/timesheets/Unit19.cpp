@@ -39,8 +39,7 @@ QVector<GridColumn> pageColumns() {
     return cols;
 }
 
-// One shift's page: the hours grid rows drawn by the timesheet's colour rules for the month
-// the window shows.
+// One shift's page of the timesheet, its days coloured for the month the window shows.
 class ShiftHoursModel : public DatasetModel {
 public:
     ShiftHoursModel(Dataset& ds, const TForm19* window, QObject* parent)

@@ -14,8 +14,7 @@ class QProgressBar;
 class QPushButton;
 class QTabWidget;
 
-// Hours by shift: a month of the piece-work hours grid, one page per shift, each worker's hours
-// day by day with the total; rebuilt from the shift records, printed and exported from here.
+// Hours by shift: each worker's piece-work hours day by day for a month, one page per shift.
 class TForm19 : public FormBase {
     Q_OBJECT
 public:
