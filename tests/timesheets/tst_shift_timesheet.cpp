@@ -165,6 +165,10 @@ private slots:
             QCOMPARE(Form19->ComboBox2->itemData(0).toInt(), 2019);
             QVERIFY(Form19->ComboBox2->findData(QDate::currentDate().year() + 1) >= 0);
             QCOMPARE(DataModule6->H_Tabel_1.param("yea").toInt(), journalDate.year());
+            // The period runs to the first of the next month (1 January after December).
+            const QDate first(journalDate.year(), journalDate.month(), 1);
+            QCOMPARE(DataModule6->H_Tabel_1.param("date1").toDateTime().date(), first);
+            QCOMPARE(DataModule6->H_Tabel_1.param("date2").toDateTime().date(), first.addMonths(1));
             QVERIFY(DataModule6->H_Tabel_1.isOpen());
         });
         QVERIFY(shown);
