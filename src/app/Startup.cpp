@@ -19,9 +19,11 @@
 #include "reference/Unit7.h"
 #include "reference/Unit8.h"
 #include "reference/Unit9.h"
+#include "reports/Unit15.h"
 #include "team/Unit132.h"
 #include "team/Unit134.h"
 #include "team/Unit33.h"
+#include "timesheets/Unit19.h"
 #include "ui/Messages.h"
 
 #include <QApplication>
@@ -54,6 +56,8 @@ void createWindows() {
     new TForm9;
     new TForm10;
     new TForm11;
+    new TForm19;
+    new TForm15;
     new TForm22;
     new TForm24;
     new TForm25;
@@ -73,6 +77,8 @@ void destroyWindows() {
     delete Form25;
     delete Form24;
     delete Form22;
+    delete Form15;
+    delete Form19;
     delete Form11;
     delete Form10;
     delete Form9;

@@ -14,6 +14,7 @@
 #include "reference/Unit5.h"
 #include "reference/Unit8.h"
 #include "team/Unit33.h"
+#include "timesheets/Unit19.h"
 #include "ui/DataGrid.h"
 #include "ui/Guard.h"
 #include "ui/Messages.h"
@@ -258,6 +259,7 @@ void TForm1::buildMenu() {
     QMenu* timesheets = submenu(this, "N11", QStringLiteral("Табель"), N11);
     N9 = item(timesheets, "N9", QStringLiteral("Табель сделка"));
     N13 = item(timesheets, "N13", QStringLiteral("Табель по сменам"));
+    connectGuarded(N13, &QAction::triggered, this, &TForm1::N13Click);
     QMenu* aux = submenu(timesheets, "N14", QStringLiteral("Табель хоз. работ"), N14);
     N20 = item(aux, "N20", QStringLiteral("По людям"));
     N22 = item(aux, "N22", QStringLiteral("По номенклатуре"));
@@ -509,6 +511,10 @@ void TForm1::N6Click() {
 
 void TForm1::N8Click() {
     Form26->openFromMenu(this);
+}
+
+void TForm1::N13Click() {
+    Form19->openFromMenu(this, journalDate());
 }
 
 void TForm1::Timer1Timer() {

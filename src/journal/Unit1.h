@@ -92,6 +92,7 @@ public:
     void N4Click(); // "Цены"
     void N6Click(); // "Операции"
     void N8Click(); // "Ном. группы"
+    void N13Click(); // "Табель по сменам"
 
     // The date the journal shows.
     QDate journalDate() const;
