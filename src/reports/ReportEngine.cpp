@@ -7,7 +7,9 @@
 #include <QPageSize>
 #include <QPainter>
 #include <QPdfWriter>
+#include <QGuiApplication>
 #include <QPrintPreviewDialog>
+#include <QScreen>
 #include <QPrintPreviewWidget>
 #include <QPrinter>
 
@@ -130,6 +132,9 @@ int BandedReport::preview() const {
         fitPage->trigger();
     else if (auto* view = dialog.findChild<QPrintPreviewWidget*>())
         view->fitInView();
+    // Sized to the screen as well, for desktops whose window manager does not maximise.
+    if (const QScreen* screen = QGuiApplication::primaryScreen())
+        dialog.setGeometry(screen->availableGeometry());
     dialog.setWindowState(dialog.windowState() | Qt::WindowMaximized);
     return Messages::execModal(&dialog);
 }
