@@ -1,0 +1,105 @@
+// The monthly timesheets on a plant of realistic size: what the office waits for when it opens
+// a timesheet (its queries read), exports it to a workbook, or prints the month to PDF.
+//   bench_timesheets DATABASE HOST:PORT YEAR MONTH
+#include "app/Startup.h"
+#include "app/Termination.h"
+#include "app/Unit23.h"
+#include "db/Unit6.h"
+#include "journal/Unit1.h"
+#include "reports/Unit15.h"
+#include "timesheets/TimesheetPeriod.h"
+#include "timesheets/Unit19.h"
+#include "timesheets/Unit27.h"
+#include "ui/Messages.h"
+
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTemporaryDir>
+#include <QTextStream>
+
+#include <algorithm>
+#include <cstdio>
+#include <functional>
+#include <vector>
+
+namespace {
+
+// Nobody sits at the benchmark: messages are printed, each window runs what the benchmark asks.
+class Bench : public Messages::Sink {
+public:
+    void show(const QString& text, const QString&, Messages::Icon) override { report(text); }
+    bool ask(const QString&, const QString&) override { return true; }
+    void standardError(const QString& text) override { report(text); }
+    int execModal(QDialog* dialog) override {
+        if (inWindow.contains(dialog))
+            inWindow.take(dialog)();
+        return 0;
+    }
+    static void report(const QString& text) { std::fprintf(stderr, "message: %s\n", qPrintable(text)); }
+    QHash<QDialog*, std::function<void()>> inWindow;
+};
+
+double median(std::vector<double> v) {
+    std::sort(v.begin(), v.end());
+    return v[v.size() / 2];
+}
+
+// The median of `runs` timings of `f`, in ms.
+double timed(int runs, const std::function<void()>& f) {
+    std::vector<double> ms;
+    for (int i = 0; i < runs; ++i) {
+        QElapsedTimer t;
+        t.start();
+        f();
+        ms.push_back(t.nsecsElapsed() / 1e6);
+    }
+    return median(ms);
+}
+
+} // namespace
+
+int main(int argc, char* argv[]) {
+    QApplication app(argc, argv);
+    if (argc < 5) {
+        std::fprintf(stderr, "usage: bench_timesheets DATABASE HOST:PORT YEAR MONTH\n");
+        return 2;
+    }
+    QTemporaryDir exports;
+    qputenv("TABEL_EXPORT_DIR", exports.path().toUtf8());
+    Bench user;
+    Messages::setSink(&user);
+    TForm1 journal({QString::fromLocal8Bit(argv[1]), QString::fromLocal8Bit(argv[2])});
+    if (Termination::requested() || !Form23)
+        return 1;
+    Startup::createWindows();
+    Form23->Edit1->setText(QStringLiteral("53172640"));
+    Form23->Button1->click();
+    const int year = QString::fromLocal8Bit(argv[3]).toInt();
+    const int month = QString::fromLocal8Bit(argv[4]).toInt();
+    QTextStream out(stdout);
+    const auto line = [&out](const QString& what, double ms, int target) {
+        out << QStringLiteral("  %1: %2 ms (target: under %3 ms)\n").arg(what).arg(ms, 0, 'f', 1).arg(target);
+        out.flush();
+    };
+    out << QStringLiteral("timesheets of %1.%2 (medians of 5 runs; exports and PDF of 3)\n").arg(month).arg(year);
+
+    // Hours by shift: its three pages, the export, the printed month.
+    user.inWindow.insert(Form19, [&] {
+        line(QStringLiteral("hours by shift, opening (three pages)"), timed(5, [] { Form19->selectMonth(); }), 300);
+        line(QStringLiteral("hours by shift, export"), timed(3, [] { Form19->Button2Click(); }), 1000);
+    });
+    Form19->openFromMenu(nullptr, QDate(year, month, 15));
+    Form15->H_Tabel.setParam(QStringLiteral("mnth"), month);
+    Form15->H_Tabel.setParam(QStringLiteral("yea"), year);
+    line(QStringLiteral("printed timesheet, its query"), timed(5, [] { Form15->H_Tabel.open(); }), 300);
+    Form15->QRLabel1 = TimesheetPeriod::monthName(month) + QStringLiteral(" %1 г.").arg(year);
+    line(QStringLiteral("printed timesheet to PDF"),
+         timed(3, [&] { Form15->writePdf(exports.filePath(QStringLiteral("timesheet.pdf"))); }), 1000);
+    Form15->H_Tabel.close();
+
+    Startup::destroyWindows();
+    delete Form23;
+    return 0;
+}
