@@ -22,6 +22,7 @@
 #include "team/Unit132.h"
 #include "team/Unit134.h"
 #include "team/Unit33.h"
+#include "timesheets/Unit27.h"
 #include "ui/Messages.h"
 
 #include <QApplication>
@@ -58,6 +59,7 @@ void createWindows() {
     new TForm24;
     new TForm25;
     new TForm26;
+    new TForm27;
     new TForm29;
     new TForm132;
     new TForm33;
@@ -69,6 +71,7 @@ void destroyWindows() {
     delete Form33;
     delete Form132;
     delete Form29;
+    delete Form27;
     delete Form26;
     delete Form25;
     delete Form24;
