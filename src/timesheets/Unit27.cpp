@@ -150,7 +150,7 @@ QString cellText(const QVariant& v, bool money) {
 }
 
 QVector<GridColumn> timesheetColumns() {
-    const QColor light(0xF0, 0xF4, 0xFF);
+    const QColor light(0xFF, 0xFF, 0xE1);
     GridColumn money{QStringLiteral("f_price"), QStringLiteral("Итого (р.)"),
                      Qt::AlignRight | Qt::AlignVCenter};
     money.format = moneyText;
@@ -205,10 +205,12 @@ TForm27::TForm27(QWidget* parent)
     DBGrid1->setObjectName(QStringLiteral("DBGrid1"));
     DBGrid1->setAccessibleName(QStringLiteral("Табель"));
     DBGrid1->setSource(m_models[0]);
-    DBGrid1->setColumnWidth(0, 180);
-    DBGrid1->setColumnWidth(kNightColumn, 40);
+    DBGrid1->setColumnWidth(0, 160);
+    DBGrid1->setColumnWidth(kNightColumn, 36);
     for (int c = kFirstDayColumn; c < kFirstDayColumn + 31; ++c)
-        DBGrid1->setColumnWidth(c, 28);
+        DBGrid1->setColumnWidth(c, 25);
+    for (int c = kFirstDayColumn + 31; c <= kPerHourColumn; ++c)
+        DBGrid1->setColumnWidth(c, 72);
     DBGrid1->horizontalHeader()->setStretchLastSection(true);
 
     ComboBox1 = new QComboBox(this);
