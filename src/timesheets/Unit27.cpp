@@ -17,6 +17,7 @@
 #include <QLabel>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QScopedValueRollback>
 #include <QVBoxLayout>
 
 TForm27* Form27 = nullptr;
@@ -356,7 +357,7 @@ void TForm27::FormActivate() {
 
 void TForm27::done(int result) {
     // A long command still running keeps its window until it ends.
-    if (!Button4->isEnabled()) return;
+    if (m_busy) return;
     Button3->setText(QStringLiteral("Excel"));
     FormBase::done(result);
 }
@@ -430,6 +431,7 @@ void TForm27::Button1Click() {
     }
     BusyWindow busy(this);
     const ChoicesLocked locked{ComboBox1, DBLookupComboBox1};
+    const QScopedValueRollback<bool> busyFlag(m_busy, true);
     const int days = TimesheetPeriod::daysIn(m, y);
     ProgressBar1->setRange(0, days);
     ProgressBar1->setValue(1);
@@ -452,6 +454,7 @@ void TForm27::Button3Click() {
     const int y = year();
     BusyWindow busy(this);
     const ChoicesLocked locked{ComboBox1, DBLookupComboBox1};
+    const QScopedValueRollback<bool> busyFlag(m_busy, true);
     SpreadsheetWriter excel(SpreadsheetWriter::Variant::C);
     excel.setTitle(
         QStringLiteral("%1 %2 %3").arg(timesheetName(), TimesheetPeriod::monthName(m).toLower()).arg(y));

@@ -80,6 +80,7 @@ private:
     Dataset* m_current = nullptr;
     QVector<DatasetModel*> m_models;
     QString m_lastExport;
+    bool m_busy = false; // an export or a rebuild is running
 };
 
 extern TForm27* Form27;

@@ -290,7 +290,7 @@ private slots:
     }
 
     // "Excel": the title, the header row and one row per line, numbers as number cells; the
-    // window's commands are off while it writes.
+    // window's commands are off while it writes, and it does not close under it.
     void exportReadBack_data() {
         QTest::addColumn<QString>("item");
         QTest::addColumn<QString>("fileTitle");
@@ -322,8 +322,10 @@ private slots:
             QTimer::singleShot(0, [&] {
                 busyWhileWriting = !Form27->Button1->isEnabled() && !Form27->Button2->isEnabled() &&
                                    !Form27->Button4->isEnabled() && !Form27->DBLookupComboBox1->isEnabled();
+                Form27->reject(); // Esc: the window waits for the export to end
             });
             Form27->Button3->click();
+            QVERIFY(Form27->isVisible());
             QCOMPARE(Form27->Button3->text(), QStringLiteral("Excel (%1 из %1)").arg(lineCount));
             QVERIFY(Form27->Button3->isEnabled());
             QCOMPARE(Form27->current().recNo(), lineCount); // the grid stays on its line
