@@ -209,6 +209,22 @@ private slots:
         });
     }
 
+    // December runs from the 1st to the last day, not into January; November stays out.
+    void december() {
+        Month t;
+        Fixtures::addShiftRecord(t.db, {11, 601, 701, QDate(2024, 12, 31), 1, 8, 10, 0, 2});
+        Fixtures::addShiftRecord(t.db, {11, 601, 701, QDate(2025, 1, 1), 1, 4, 10, 0, 3});
+        t.aux(11, 7777, "2024-12-01", 2, 150, 0);
+        t.aux(11, 7777, "2024-11-30", 5, 150, 0);
+        MonthRebuild::shifts(12, 2024);
+        MonthRebuild::auxiliary(12, 2024);
+        t.open(Form1->N17, [&] {
+            Month::choose(12, 2024);
+            QCOMPARE(lines(), QStringList{"Иванов И.И.|-|10|320.00|-|1:2 31:8"});
+            QCOMPARE(totals(), (QStringList{"", "300.00", "20.00", "320.00"}));
+        });
+    }
+
     // "Перестроить" makes the auxiliary rows again from the records: a record deleted in the
     // database takes its hours away; "Обновить" alone only reads the grid again.
     void rebuildAfterDeletedRecord() {
