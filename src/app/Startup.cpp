@@ -24,6 +24,7 @@
 #include "team/Unit134.h"
 #include "team/Unit33.h"
 #include "timesheets/Unit19.h"
+#include "timesheets/Unit27.h"
 #include "ui/Messages.h"
 
 #include <QApplication>
@@ -62,6 +63,7 @@ void createWindows() {
     new TForm24;
     new TForm25;
     new TForm26;
+    new TForm27;
     new TForm29;
     new TForm132;
     new TForm33;
@@ -73,6 +75,7 @@ void destroyWindows() {
     delete Form33;
     delete Form132;
     delete Form29;
+    delete Form27;
     delete Form26;
     delete Form25;
     delete Form24;

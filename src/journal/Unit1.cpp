@@ -15,6 +15,7 @@
 #include "reference/Unit8.h"
 #include "team/Unit33.h"
 #include "timesheets/Unit19.h"
+#include "timesheets/Unit27.h"
 #include "ui/DataGrid.h"
 #include "ui/Guard.h"
 #include "ui/Messages.h"
@@ -270,6 +271,10 @@ void TForm1::buildMenu() {
     timesheets->addMenu(avg);
     N17 = item(timesheets, "N17", QStringLiteral("Общий табель"));
     N23 = item(timesheets, "N23", QStringLiteral("Общий табель ЗП"));
+    connectGuarded(N9, &QAction::triggered, this, &TForm1::N9Click);
+    connectGuarded(N20, &QAction::triggered, this, &TForm1::N20Click);
+    connectGuarded(N18, &QAction::triggered, this, &TForm1::N18Click);
+    connectGuarded(N17, &QAction::triggered, this, &TForm1::N17Click);
     MainMenu1->addMenu(timesheets);
 
     QMenu* reports = submenu(this, "N7", QStringLiteral("Отчеты"), N7);
@@ -515,6 +520,22 @@ void TForm1::N8Click() {
 
 void TForm1::N13Click() {
     Form19->openFromMenu(this, journalDate());
+}
+
+void TForm1::N9Click() {
+    Form27->openForMode(this, TForm27::PieceWork);
+}
+
+void TForm1::N20Click() {
+    Form27->openForMode(this, TForm27::AuxiliaryWorks);
+}
+
+void TForm1::N18Click() {
+    Form27->openForMode(this, TForm27::AveragePieceRate);
+}
+
+void TForm1::N17Click() {
+    Form27->openForMode(this, TForm27::General);
 }
 
 void TForm1::Timer1Timer() {

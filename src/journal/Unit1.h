@@ -93,6 +93,10 @@ public:
     void N6Click(); // "Операции"
     void N8Click(); // "Ном. группы"
     void N13Click(); // "Табель по сменам"
+    void N9Click();  // "Табель сделка"
+    void N20Click(); // "Табель хоз. работ" → "По людям"
+    void N18Click(); // "Табель ср. сдельная" → "По людям"
+    void N17Click(); // "Общий табель"
 
     // The date the journal shows.
     QDate journalDate() const;

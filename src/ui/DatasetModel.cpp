@@ -71,18 +71,30 @@ QVariant DatasetModel::data(const QModelIndex& index, int role) const {
         return displayText(m_ds.valueAt(index.row(), field), col.decimals);
     case Qt::TextAlignmentRole:
         return int(col.alignment);
+    case Qt::BackgroundRole:
+        return col.background.isValid() ? QVariant(col.background) : QVariant();
     case Qt::FontRole:
     case Qt::ForegroundRole: {
-        if (!col.style) return {};
+        if (!col.style)
+            return role == Qt::ForegroundRole && col.colour.isValid() ? QVariant(col.colour) : QVariant();
         QFont font;
         QColor colour;
         col.style(m_ds, index.row(), font, colour);
         if (role == Qt::FontRole) return font;
+        if (!colour.isValid()) colour = col.colour;
         return colour.isValid() ? QVariant(colour) : QVariant();
     }
     default:
         return {};
     }
+}
+
+void DatasetModel::setColumnColour(int column, const QColor& colour) {
+    if (m_columns[column].colour == colour) return;
+    m_columns[column].colour = colour;
+    emit headerDataChanged(Qt::Horizontal, column, column);
+    if (rowCount() > 0)
+        emit dataChanged(index(0, column), index(rowCount() - 1, column), {Qt::ForegroundRole});
 }
 
 QVariant DatasetModel::headerData(int section, Qt::Orientation orientation, int role) const {
@@ -98,6 +110,8 @@ QVariant DatasetModel::headerData(int section, Qt::Orientation orientation, int 
         f.setBold(true);
         return f;
     }
+    case Qt::ForegroundRole:
+        return m_columns[section].colour.isValid() ? QVariant(m_columns[section].colour) : QVariant();
     default:
         return {};
     }

@@ -20,6 +20,10 @@ struct GridColumn {
     std::function<QString(const QVariant&)> format;
     // Optional per-cell look (font and text colour) from the row being drawn.
     std::function<void(const Dataset&, int row, QFont&, QColor&)> style;
+    // Text colour of the title and of every cell (a weekend day in red); invalid: the usual.
+    QColor colour;
+    // Background of every cell (totals set apart); invalid: the grid's own.
+    QColor background;
 };
 
 // Puts a dataset's rows into a grid: the window's "data source".
@@ -32,6 +36,8 @@ public:
     const QVector<GridColumn>& columns() const { return m_columns; }
     // Shows or hides a column for as long as it is so set (a picker hiding a column).
     void setColumnVisible(int column, bool visible) { m_columns[column].visible = visible; }
+    // Colours a column's title and cells until set otherwise (invalid: the usual colour).
+    void setColumnColour(int column, const QColor& colour);
 
     int rowCount(const QModelIndex& parent = {}) const override;
     int columnCount(const QModelIndex& parent = {}) const override;
