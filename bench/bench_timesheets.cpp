@@ -13,6 +13,7 @@
 #include "ui/Messages.h"
 
 #include <QApplication>
+#include <QComboBox>
 #include <QElapsedTimer>
 #include <QLineEdit>
 #include <QPushButton>
@@ -33,8 +34,7 @@ public:
     bool ask(const QString&, const QString&) override { return true; }
     void standardError(const QString& text) override { report(text); }
     int execModal(QDialog* dialog) override {
-        if (inWindow.contains(dialog))
-            inWindow.take(dialog)();
+        if (inWindow.contains(dialog)) inWindow.take(dialog)();
         return 0;
     }
     static void report(const QString& text) { std::fprintf(stderr, "message: %s\n", qPrintable(text)); }
@@ -71,8 +71,7 @@ int main(int argc, char* argv[]) {
     Bench user;
     Messages::setSink(&user);
     TForm1 journal({QString::fromLocal8Bit(argv[1]), QString::fromLocal8Bit(argv[2])});
-    if (Termination::requested() || !Form23)
-        return 1;
+    if (Termination::requested() || !Form23) return 1;
     Startup::createWindows();
     Form23->Edit1->setText(QStringLiteral("53172640"));
     Form23->Button1->click();
@@ -83,11 +82,14 @@ int main(int argc, char* argv[]) {
         out << QStringLiteral("  %1: %2 ms (target: under %3 ms)\n").arg(what).arg(ms, 0, 'f', 1).arg(target);
         out.flush();
     };
-    out << QStringLiteral("timesheets of %1.%2 (medians of 5 runs; exports and PDF of 3)\n").arg(month).arg(year);
+    out << QStringLiteral("timesheets of %1.%2 (medians of 5 runs; exports and PDF of 3)\n")
+               .arg(month)
+               .arg(year);
 
     // Hours by shift: its three pages, the export, the printed month.
     user.inWindow.insert(Form19, [&] {
-        line(QStringLiteral("hours by shift, opening (three pages)"), timed(5, [] { Form19->selectMonth(); }), 300);
+        line(QStringLiteral("hours by shift, opening (three pages)"), timed(5, [] { Form19->selectMonth(); }),
+             300);
         line(QStringLiteral("hours by shift, export"), timed(3, [] { Form19->Button2Click(); }), 1000);
     });
     Form19->openFromMenu(nullptr, QDate(year, month, 15));
@@ -98,6 +100,23 @@ int main(int argc, char* argv[]) {
     line(QStringLiteral("printed timesheet to PDF"),
          timed(3, [&] { Form15->writePdf(exports.filePath(QStringLiteral("timesheet.pdf"))); }), 1000);
     Form15->H_Tabel.close();
+
+    // The piece-work window in its four modes: the month's lines and totals, and the export.
+    const std::pair<int, const char*> modes[] = {{TForm27::PieceWork, "piece work"},
+                                                 {TForm27::AuxiliaryWorks, "auxiliary works"},
+                                                 {TForm27::AveragePieceRate, "average piece rate"},
+                                                 {TForm27::General, "general"}};
+    for (const auto& [mode, name] : modes) {
+        user.inWindow.insert(Form27, [&, name = QString::fromLatin1(name)] {
+            Form27->ComboBox1->setCurrentIndex(month - 1);
+            Form27->DBLookupComboBox1->setCurrentIndex(Form27->DBLookupComboBox1->findData(year));
+            line(QStringLiteral("timesheet, %1, opening (lines and four totals)").arg(name),
+                 timed(5, [] { Form27->SelectMonth(); }), 300);
+            line(QStringLiteral("timesheet, %1, export").arg(name), timed(3, [] { Form27->Button3Click(); }),
+                 1000);
+        });
+        Form27->openForMode(nullptr, mode);
+    }
 
     Startup::destroyWindows();
     delete Form23;
