@@ -2,8 +2,10 @@
 // a date to the day's auxiliary work records being read and a grid showing them, as the clerk
 // waits for it. Reads only.
 //   bench_aux_journal DATABASE HOST:PORT
+#include "BenchSupport.h"
 #include "app/Termination.h"
 #include "app/Unit23.h"
+#include "auxwork/Unit25.h"
 #include "db/Dataset.h"
 #include "db/DbError.h"
 #include "db/Unit6.h"
@@ -22,38 +24,6 @@
 #include <algorithm>
 #include <cstdio>
 
-namespace {
-
-// The auxiliary works journal's day list (TForm25): the records of one date with the worker's
-// name, the group, the kind of work (the record's own operation type), hours times price, and
-// the day-off and night marks.
-const QStringList kAuxJournalDayList = {
-    QStringLiteral(
-        "select vo.vid, p.fio, i.s_caption, (f.cnt*f.price) as summ,  f.*, case when f.i_holiday=0 then '' "
-        "else '+' end as s_holiday, case when f.i_night=0 then '' else '+' end as s_night"),
-    QStringLiteral("from accounts_dep.fatigue f, cmn_classifier.item i, accounts_dep.person "
-                   "p,accounts_dep.vid_oper vo "),
-    QStringLiteral("where f.id_nom =i.id and p.id=f.id_p and vo.id = f.id_o and f.d_date = :d_date"),
-    QStringLiteral("order by p.fio, f.id"),
-};
-
-// Nobody sits at the benchmark: messages are printed, questions answered No.
-class UnattendedUser : public Messages::Sink {
-public:
-    void show(const QString& text, const QString&, Messages::Icon) override { report(text); }
-    bool ask(const QString&, const QString&) override { return false; }
-    void standardError(const QString& text) override { report(text); }
-    int execModal(QDialog*) override { return 0; }
-    static void report(const QString& text) { std::fprintf(stderr, "message: %s\n", qPrintable(text)); }
-};
-
-double percentile(std::vector<double> v, double p) {
-    std::sort(v.begin(), v.end());
-    return v[std::min(v.size() - 1, size_t(p * (v.size() - 1) + 0.5))];
-}
-
-} // namespace
-
 int main(int argc, char* argv[]) {
     QApplication app(argc, argv);
     if (argc < 3) {
@@ -68,7 +38,7 @@ int main(int argc, char* argv[]) {
     Form23->Button1->click();
 
     // The day's list on the shared connection, in a grid with the journal's columns.
-    Dataset fatigue(QLatin1String(TDataModule6::kConnectionName), kAuxJournalDayList);
+    Dataset fatigue(QLatin1String(TDataModule6::kConnectionName), TForm25::dayListSql());
     const Qt::Alignment right = Qt::AlignRight | Qt::AlignVCenter;
     GridColumn summ{QStringLiteral("summ"), QStringLiteral("Итого"), right};
     summ.decimals = 2;

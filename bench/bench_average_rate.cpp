@@ -4,6 +4,7 @@
 // the month's average-rate records of the database it is given, so scripts/bench runs it on a
 // scratch copy of the plant.
 //   bench_average_rate DATABASE HOST:PORT
+#include "BenchSupport.h"
 #include "app/Termination.h"
 #include "app/Unit23.h"
 #include "auxwork/AverageRate.h"
@@ -34,16 +35,6 @@ constexpr int kYear = 2024;
 constexpr int kRuns = 7;
 // The old statement is stopped after this long, so a slow server does not hang the benchmark.
 constexpr int kOldStatementLimitSeconds = 120;
-
-// Nobody sits at the benchmark: messages are printed, questions answered No.
-class UnattendedUser : public Messages::Sink {
-public:
-    void show(const QString& text, const QString&, Messages::Icon) override { report(text); }
-    bool ask(const QString&, const QString&) override { return false; }
-    void standardError(const QString& text) override { report(text); }
-    int execModal(QDialog*) override { return 0; }
-    static void report(const QString& text) { std::fprintf(stderr, "message: %s\n", qPrintable(text)); }
-};
 
 QString connectionName() {
     return QLatin1String(TDataModule6::kConnectionName);
@@ -88,11 +79,6 @@ int monthRecords() {
                                                     "where i_mnth = :mnth and i_year = :yea")});
     count.setParams(monthParams());
     return count.executeScalar().toInt();
-}
-
-double median(std::vector<double> v) {
-    std::sort(v.begin(), v.end());
-    return v[v.size() / 2];
 }
 
 } // namespace

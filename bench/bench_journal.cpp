@@ -1,6 +1,7 @@
 // Journal date switch on a plant of realistic size: the time from choosing a date to the
 // four shift lists being read and the grid showing them, as the user waits for it.
 //   bench_journal DATABASE HOST:PORT
+#include "BenchSupport.h"
 #include "app/Termination.h"
 #include "app/Unit23.h"
 #include "db/Unit6.h"
@@ -17,25 +18,6 @@
 
 #include <algorithm>
 #include <cstdio>
-
-namespace {
-
-// Nobody sits at the benchmark: messages are printed, questions answered No.
-class UnattendedUser : public Messages::Sink {
-public:
-    void show(const QString& text, const QString&, Messages::Icon) override { report(text); }
-    bool ask(const QString&, const QString&) override { return false; }
-    void standardError(const QString& text) override { report(text); }
-    int execModal(QDialog*) override { return 0; }
-    static void report(const QString& text) { std::fprintf(stderr, "message: %s\n", qPrintable(text)); }
-};
-
-double percentile(std::vector<double> v, double p) {
-    std::sort(v.begin(), v.end());
-    return v[std::min(v.size() - 1, size_t(p * (v.size() - 1) + 0.5))];
-}
-
-} // namespace
 
 int main(int argc, char* argv[]) {
     QApplication app(argc, argv);

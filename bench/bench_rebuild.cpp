@@ -3,6 +3,7 @@
 // them now (a few statements in one transaction) against the day-by-day statements the office
 // ran before, on a scratch copy of the plant (it rewrites the month).
 //   bench_rebuild DATABASE HOST:PORT YEAR MONTH
+#include "BenchSupport.h"
 #include "db/Dataset.h"
 #include "db/Unit6.h"
 #include "timesheets/MonthRebuild.h"
@@ -97,11 +98,6 @@ int dayByDay(int month, int year, bool shifts) {
         }
     }
     return statements;
-}
-
-double median(std::vector<double> v) {
-    std::sort(v.begin(), v.end());
-    return v[v.size() / 2];
 }
 
 double timed(const std::function<void()>& f) {

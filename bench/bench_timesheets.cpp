@@ -1,6 +1,7 @@
 // The monthly timesheets on a plant of realistic size: what the office waits for when it opens
 // a timesheet (its queries read), exports it to a workbook, or prints the month to PDF.
 //   bench_timesheets DATABASE HOST:PORT YEAR MONTH
+#include "BenchSupport.h"
 #include "app/Startup.h"
 #include "app/Termination.h"
 #include "app/Unit23.h"
@@ -40,11 +41,6 @@ public:
     static void report(const QString& text) { std::fprintf(stderr, "message: %s\n", qPrintable(text)); }
     QHash<QDialog*, std::function<void()>> inWindow;
 };
-
-double median(std::vector<double> v) {
-    std::sort(v.begin(), v.end());
-    return v[v.size() / 2];
-}
 
 // The median of `runs` timings of `f`, in ms.
 double timed(int runs, const std::function<void()>& f) {

@@ -61,6 +61,10 @@ bool isWeekend(const QDate& d) {
 
 } // namespace
 
+QStringList TForm25::dayListSql() {
+    return kDayList;
+}
+
 TForm25::TForm25(QWidget* parent) : FormBase(parent), fatigue(conn(), kDayList) {
     setObjectName(QStringLiteral("Form25"));
     setWindowTitle(QStringLiteral("Хоз. работы (25)"));

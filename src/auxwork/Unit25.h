@@ -47,6 +47,9 @@ public:
     void Button3Click();          // delete, with the hours cell
     void Button4Click();          // the month's average rate
 
+    // The statement of the day's list (the benchmarks time it as the journal reads it).
+    static QStringList dayListSql();
+
     // Re-reads the day's list on the same row number.
     void refresh();
 
