@@ -1,0 +1,135 @@
+#include "ui/GroupedGrid.h"
+
+#include <QHeaderView>
+
+GroupedModel::GroupedModel(Dataset& dataset, QVector<GridColumn> columns, Layout layout, QObject* parent)
+    : QAbstractTableModel(parent), m_ds(dataset), m_columns(std::move(columns)), m_layout(std::move(layout)) {
+    connect(&m_ds, &Dataset::reset, this, [this] {
+        beginResetModel();
+        regroup();
+        endResetModel();
+    });
+    regroup();
+}
+
+void GroupedModel::regroup() {
+    m_rows.clear();
+    const int n = m_ds.recordCount();
+    int start = 0;
+    while (start < n) {
+        const QVariant key = m_ds.valueAt(start, m_layout.groupKey);
+        int end = start;
+        while (end + 1 < n && m_ds.valueAt(end + 1, m_layout.groupKey) == key)
+            ++end;
+        m_rows.push_back({Kind::Title, -1, start, end});
+        for (int line = start; line <= end; ++line)
+            m_rows.push_back({Kind::Line, line, start, end});
+        m_rows.push_back({Kind::Footer, -1, start, end});
+        start = end + 1;
+    }
+}
+
+double GroupedModel::footerSum(int row, int column) const {
+    const Row& r = m_rows.value(row);
+    double sum = 0;
+    for (int line = r.firstLine; line <= r.lastLine && line >= 0; ++line)
+        sum += m_ds.valueAt(line, m_columns[column].field).toDouble();
+    return sum;
+}
+
+int GroupedModel::rowCount(const QModelIndex& parent) const {
+    return parent.isValid() ? 0 : int(m_rows.size());
+}
+
+int GroupedModel::columnCount(const QModelIndex& parent) const {
+    return parent.isValid() ? 0 : int(m_columns.size());
+}
+
+QVariant GroupedModel::data(const QModelIndex& index, int role) const {
+    if (!index.isValid() || index.row() >= m_rows.size()) return {};
+    const Row& r = m_rows[index.row()];
+    const GridColumn& col = m_columns[index.column()];
+    if (role == Qt::FontRole && r.kind != Kind::Line) {
+        QFont f;
+        f.setBold(true);
+        return f;
+    }
+    if (role == Qt::BackgroundRole && r.kind == Kind::Title) return QColor(230, 230, 230);
+    if (role == Qt::TextAlignmentRole)
+        return int(r.kind == Kind::Title ? (Qt::AlignLeft | Qt::AlignVCenter) : col.alignment);
+    if (r.kind == Kind::Line) {
+        const QVariant v = m_ds.valueAt(r.line, col.field);
+        if (role == Qt::DisplayRole)
+            return col.format ? col.format(v) : DatasetModel::displayText(v, col.decimals);
+        if (role == Qt::ForegroundRole && col.style) {
+            QFont font;
+            QColor colour;
+            col.style(m_ds, r.line, font, colour);
+            return colour.isValid() ? QVariant(colour) : QVariant();
+        }
+        if (role == Qt::FontRole && col.style) {
+            QFont font;
+            QColor colour;
+            col.style(m_ds, r.line, font, colour);
+            return font;
+        }
+        return {};
+    }
+    if (role != Qt::DisplayRole) return {};
+    if (r.kind == Kind::Title)
+        return index.column() == m_layout.footerLabelColumn
+                   ? DatasetModel::displayText(m_ds.valueAt(r.firstLine, m_layout.groupTitle), -1).trimmed()
+                   : QVariant();
+    if (index.column() == m_layout.footerLabelColumn) return QStringLiteral("ИТОГО:");
+    if (m_layout.summedColumns.contains(index.column()))
+        return QString::number(footerSum(index.row(), index.column()), 'f', 2);
+    return {};
+}
+
+QVariant GroupedModel::headerData(int section, Qt::Orientation orientation, int role) const {
+    if (orientation != Qt::Horizontal || section < 0 || section >= m_columns.size())
+        return QAbstractTableModel::headerData(section, orientation, role);
+    switch (role) {
+    case Qt::DisplayRole:
+        return m_columns[section].title;
+    case Qt::TextAlignmentRole:
+        return int(Qt::AlignCenter);
+    case Qt::FontRole: {
+        QFont f;
+        f.setBold(true);
+        return f;
+    }
+    default:
+        return {};
+    }
+}
+
+GroupedGrid::GroupedGrid(QWidget* parent) : QTableView(parent) {
+    setSelectionBehavior(QAbstractItemView::SelectRows);
+    setSelectionMode(QAbstractItemView::SingleSelection);
+    setEditTriggers(QAbstractItemView::NoEditTriggers);
+    setWordWrap(false);
+    verticalHeader()->setVisible(false);
+    verticalHeader()->setDefaultSectionSize(fontMetrics().height() + 6);
+    horizontalHeader()->setDefaultAlignment(Qt::AlignCenter);
+    horizontalHeader()->setHighlightSections(false);
+}
+
+void GroupedGrid::setSource(GroupedModel* model) {
+    m_model = model;
+    setModel(model);
+    if (model) connect(model, &QAbstractItemModel::modelReset, this, [this] { applyColumns(); });
+    applyColumns();
+}
+
+void GroupedGrid::setColumnShown(int column, bool shown) {
+    if (!m_model) return;
+    m_model->setColumnVisible(column, shown);
+    applyColumns();
+}
+
+void GroupedGrid::applyColumns() {
+    if (!m_model) return;
+    for (int i = 0; i < m_model->columns().size(); ++i)
+        setColumnHidden(i, !m_model->columns()[i].visible);
+}
