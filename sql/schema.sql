@@ -533,26 +533,48 @@ CREATE TABLE IF NOT EXISTS accounts_dep.nomenkl (
 -- Shop: money by nomenclature group, worker and day (payroll timesheet)
 ------------------------------------------------------------------------------
 
--- Auxiliary and average-rate work: hours times price per hour.
+-- Both views give one row per nomenclature group, worker and day; the payroll
+-- timesheet adds them up over a month. They count exactly the records the
+-- month's "Итого:" of the piece-work timesheet counts (hours and price, pieces
+-- and rate above zero), so the payroll's groups add up to that total.
+--
+-- The group is taken only from a level-2 item of the classifier (a real
+-- nomenclature group). Money whose group is missing, unknown or not a group
+-- (no product row, a product without a group, a group id pointing at the
+-- root or at nothing) keeps its row with id_nom NULL: the timesheet shows it
+-- under "Без группы" instead of losing it in the join.
+--
+-- The date is a plain grouping column, so a condition on d_date is applied
+-- to the records before they are summed.
+
+-- Auxiliary and average-rate work (7777, 7778): hours times price per hour.
 CREATE OR REPLACE VIEW accounts_dep.v_nom_f AS
-SELECT f.id_nom                      AS id_nom,
+SELECT i.id::t_id                    AS id_nom,
        f.id_p                        AS id_p,
        sum(f.cnt * f.price)::numeric AS f_sum,
        f.d_date                      AS d_date
   FROM accounts_dep.fatigue f
- GROUP BY f.id_nom, f.id_p, f.d_date;
+  LEFT JOIN cmn_classifier.item i
+         ON i.id = f.id_nom AND i.id_level = 2
+ WHERE f.cnt > 0 AND f.price > 0
+ GROUP BY i.id, f.id_p, f.d_date;
 
--- Piece work: good pieces times rate, booked to the product's group. Each
+-- Piece work: good pieces times rate, booked to the product's group; the
+-- rows of assistants (7779), painting operators (7780) and crew assistants
+-- (7781) go to the group of their reserved product like any other. Each
 -- row's amount is taken as a decimal before adding up, so binary fractions
 -- of the floating rates do not pile up in the sums.
 CREATE OR REPLACE VIEW accounts_dep.v_nom_s AS
-SELECT g.id_class_item                                   AS id_nom,
+SELECT i.id::t_id                                        AS id_nom,
        s.w_id::t_id                                      AS id_p,
        sum(((s.kol_vo - s.brak) * s.cena)::numeric)      AS f_sum,
        s.data                                            AS d_date
   FROM accounts_dep.smena s
-  JOIN cmn_gds_and_srv.gds_and_srv g ON g.id = s.i_id
- GROUP BY g.id_class_item, s.w_id, s.data;
+  LEFT JOIN cmn_gds_and_srv.gds_and_srv g ON g.id = s.i_id
+  LEFT JOIN cmn_classifier.item i
+         ON i.id = g.id_class_item AND i.id_level = 2
+ WHERE s.cena > 0 AND s.kol_vo > 0
+ GROUP BY i.id, s.w_id, s.data;
 
 ------------------------------------------------------------------------------
 -- Reference rows with a fixed meaning
