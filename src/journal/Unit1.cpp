@@ -16,6 +16,7 @@
 #include "team/Unit33.h"
 #include "timesheets/Unit19.h"
 #include "timesheets/Unit27.h"
+#include "timesheets/Unit30.h"
 #include "ui/DataGrid.h"
 #include "ui/Guard.h"
 #include "ui/Messages.h"
@@ -275,6 +276,7 @@ void TForm1::buildMenu() {
     connectGuarded(N20, &QAction::triggered, this, &TForm1::N20Click);
     connectGuarded(N18, &QAction::triggered, this, &TForm1::N18Click);
     connectGuarded(N17, &QAction::triggered, this, &TForm1::N17Click);
+    connectGuarded(N23, &QAction::triggered, this, &TForm1::N23Click);
     MainMenu1->addMenu(timesheets);
 
     QMenu* reports = submenu(this, "N7", QStringLiteral("Отчеты"), N7);
@@ -536,6 +538,10 @@ void TForm1::N18Click() {
 
 void TForm1::N17Click() {
     Form27->openForMode(this, TForm27::General);
+}
+
+void TForm1::N23Click() {
+    Form30->openFromMenu(this);
 }
 
 void TForm1::Timer1Timer() {

@@ -97,6 +97,7 @@ public:
     void N20Click(); // "Табель хоз. работ" → "По людям"
     void N18Click(); // "Табель ср. сдельная" → "По людям"
     void N17Click(); // "Общий табель"
+    void N23Click(); // "Общий табель ЗП"
 
     // The date the journal shows.
     QDate journalDate() const;
