@@ -104,6 +104,8 @@ private slots:
             << "namesakes"
             << QStringList{"*Кронштейны", "Иванов И.И.|150.00|125.00", "Иванов И.И.|300.00|250.00",
                            "*ИТОГО:|450.00|375.00"};
+        QTest::newRow("a worker gone from the list keeps his pay under his ERP name")
+            << "gone" << QStringList{"*Кронштейны", "Петров П.П.|120.00|100.00", "*ИТОГО:|120.00|100.00"};
         QTest::newRow("a worker in two groups")
             << "two groups"
             << QStringList{"*Анкеры",     "Петров П.П.|60.00|50.00",   "*ИТОГО:|60.00|50.00",
@@ -119,6 +121,9 @@ private slots:
         } else if (records == "namesakes") {
             t.shift(11, 601, QDate(2024, 3, 4), 10, 15);
             t.shift(13, 601, QDate(2024, 3, 5), 20, 15);
+        } else if (records == "gone") {
+            t.shift(12, 601, QDate(2024, 3, 4), 10, 12);
+            t.db.exec("delete from accounts_dep.person where id=12");
         } else {
             t.shift(12, 601, QDate(2024, 3, 4), 10, 12);
             t.aux(12, 7778, QDate(2024, 3, 6), 1, 60, 101);
@@ -131,7 +136,8 @@ private slots:
             // "Обновить" reads the records again.
             t.shift(12, 601, QDate(2024, 3, 20), 1, 5);
             Form30->Button1->click();
-            QCOMPARE(gridLines().size(), expected.size() + (records == "two groups" ? 0 : 1));
+            QCOMPARE(gridLines().size(),
+                     expected.size() + (records == "two groups" || records == "gone" ? 0 : 1));
         });
         QVERIFY2(t.user.shown.isEmpty(), qPrintable(t.user.texts().join('\n')));
         QVERIFY(!Form30->H_Tabel.isOpen());
