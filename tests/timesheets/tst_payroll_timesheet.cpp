@@ -4,6 +4,7 @@
 #include "journal/Unit1.h"
 #include "support/Fixtures.h"
 #include "support/LoggedIn.h"
+#include "support/TestDatabase.h"
 #include "support/Xlsx.h"
 #include "timesheets/Unit27.h"
 #include "timesheets/Unit30.h"
@@ -188,6 +189,40 @@ private slots:
                              "Иванов И.И.|47.00|39.17", "Петров П.П.|90.00|75.00", "*ИТОГО:|137.00|114.17"}));
         });
         QVERIFY2(t.user.shown.isEmpty(), qPrintable(t.user.texts().join('\n')));
+    }
+
+    // The month's condition on the date is applied to the records before the views sum them,
+    // so a month costs the reading of that month only, however many years the tables hold.
+    void viewsFilterTheMonthBeforeSumming_data() {
+        QTest::addColumn<QString>("view");
+        QTest::addColumn<QString>("records");
+        QTest::newRow("auxiliary work") << "accounts_dep.v_nom_f"
+                                        << "fatigue";
+        QTest::newRow("shift records") << "accounts_dep.v_nom_s"
+                                       << "smena";
+    }
+    void viewsFilterTheMonthBeforeSumming() {
+        QFETCH(QString, view);
+        QFETCH(QString, records);
+        TestDatabase db;
+        const QVariantList plan = db.column(QStringLiteral("explain select * from %1 where d_date >= "
+                                                           "'2024-03-01' and d_date < '2024-04-01'")
+                                                .arg(view));
+        int aggregate = -1, scan = -1, condition = -1;
+        for (int i = 0; i < plan.size(); ++i) {
+            const QString line = plan[i].toString();
+            if (aggregate < 0 && line.contains(QStringLiteral("Aggregate"))) aggregate = i;
+            if (line.contains(QStringLiteral(" on %1 ").arg(records))) scan = i;
+            if (line.contains(QStringLiteral("'2024-03-01'::date"))) condition = i;
+        }
+        const QString text = [&plan] {
+            QStringList lines;
+            for (const QVariant& v : plan)
+                lines << v.toString();
+            return lines.join('\n');
+        }();
+        QVERIFY2(aggregate >= 0 && scan > aggregate, qPrintable(text));
+        QVERIFY2(condition > aggregate, qPrintable(text));
     }
 
     // "Excel": the header, a title row per group, its lines and its "ИТОГО:", and the grand
