@@ -11,6 +11,7 @@
 #include "timesheets/TimesheetPeriod.h"
 #include "timesheets/Unit19.h"
 #include "timesheets/Unit27.h"
+#include "timesheets/Unit30.h"
 #include "ui/Messages.h"
 
 #include <QApplication>
@@ -113,6 +114,15 @@ int main(int argc, char* argv[]) {
         });
         Form27->openForMode(nullptr, mode);
     }
+
+    // The general payroll timesheet: pay by group and worker from both kinds of record.
+    user.inWindow.insert(Form30, [&] {
+        Form30->ComboBox1->setCurrentIndex(month - 1);
+        Form30->DBLookupComboBox1->setCurrentIndex(Form30->DBLookupComboBox1->findData(year));
+        line(QStringLiteral("payroll timesheet, opening"), timed(5, [] { Form30->SelectMonth(); }), 300);
+        line(QStringLiteral("payroll timesheet, export"), timed(3, [] { Form30->Button2Click(); }), 1000);
+    });
+    Form30->openFromMenu(nullptr);
 
     Startup::destroyWindows();
     delete Form23;
