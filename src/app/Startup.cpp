@@ -25,6 +25,7 @@
 #include "team/Unit33.h"
 #include "timesheets/Unit19.h"
 #include "timesheets/Unit27.h"
+#include "timesheets/Unit31.h"
 #include "ui/Messages.h"
 
 #include <QApplication>
@@ -65,6 +66,7 @@ void createWindows() {
     new TForm26;
     new TForm27;
     new TForm29;
+    new TForm31;
     new TForm132;
     new TForm33;
     new TForm134;
@@ -74,6 +76,7 @@ void destroyWindows() {
     delete Form134;
     delete Form33;
     delete Form132;
+    delete Form31;
     delete Form29;
     delete Form27;
     delete Form26;
