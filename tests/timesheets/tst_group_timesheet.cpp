@@ -182,6 +182,9 @@ private slots:
             QCOMPARE(model->headerData(34, Qt::Horizontal, Qt::DisplayRole).toString(),
                      QStringLiteral("Итого (р.)"));
             QVERIFY(model->index(2, 1).data(Qt::FontRole).value<QFont>().bold());
+            // A group's title runs across the grid, so a long name shows whole.
+            QCOMPARE(Form31->DBGridEh1->columnSpan(0, 1), 36);
+            QCOMPARE(Form31->DBGridEh1->columnSpan(1, 1), 1);
             // Records of the month added since are shown after "Обновить".
             t.aux(13, 100, Form31->Tag, "2024-03-12", 2, 100, 0);
             MonthRebuild::auxiliary(3, 2024);
