@@ -12,6 +12,7 @@
 #include "timesheets/Unit19.h"
 #include "timesheets/Unit27.h"
 #include "timesheets/Unit30.h"
+#include "timesheets/Unit31.h"
 #include "ui/Messages.h"
 
 #include <QApplication>
@@ -123,6 +124,22 @@ int main(int argc, char* argv[]) {
         line(QStringLiteral("payroll timesheet, export"), timed(3, [] { Form30->Button2Click(); }), 1000);
     });
     Form30->openFromMenu(nullptr);
+    // The timesheet by nomenclature group in its two modes: the month's grouped lines, the export.
+    const std::pair<int, const char*> groupModes[] = {{TForm31::AuxiliaryWorks, "auxiliary works"},
+                                                      {TForm31::AveragePieceRate, "average piece rate"}};
+    for (const auto& [mode, name] : groupModes) {
+        user.inWindow.insert(Form31, [&, name = QString::fromLatin1(name)] {
+            Form31->ComboBox1->setCurrentIndex(month - 1);
+            Form31->DBLookupComboBox1->setCurrentIndex(Form31->DBLookupComboBox1->findData(year));
+            line(QStringLiteral("by group, %1, opening (%2 lines)")
+                     .arg(name)
+                     .arg(Form31->current().recordCount()),
+                 timed(5, [] { Form31->SelectMonth(); }), 300);
+            line(QStringLiteral("by group, %1, export").arg(name), timed(3, [] { Form31->Button2Click(); }),
+                 1000);
+        });
+        Form31->openForMode(nullptr, mode);
+    }
 
     Startup::destroyWindows();
     delete Form23;

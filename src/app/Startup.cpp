@@ -26,6 +26,7 @@
 #include "timesheets/Unit19.h"
 #include "timesheets/Unit27.h"
 #include "timesheets/Unit30.h"
+#include "timesheets/Unit31.h"
 #include "ui/Messages.h"
 
 #include <QApplication>
@@ -66,6 +67,7 @@ void createWindows() {
     new TForm26;
     new TForm27;
     new TForm29;
+    new TForm31;
     new TForm30;
     new TForm132;
     new TForm33;
@@ -77,6 +79,7 @@ void destroyWindows() {
     delete Form33;
     delete Form132;
     delete Form30;
+    delete Form31;
     delete Form29;
     delete Form27;
     delete Form26;

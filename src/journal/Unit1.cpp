@@ -17,6 +17,7 @@
 #include "timesheets/Unit19.h"
 #include "timesheets/Unit27.h"
 #include "timesheets/Unit30.h"
+#include "timesheets/Unit31.h"
 #include "ui/DataGrid.h"
 #include "ui/Guard.h"
 #include "ui/Messages.h"
@@ -275,6 +276,8 @@ void TForm1::buildMenu() {
     connectGuarded(N9, &QAction::triggered, this, &TForm1::N9Click);
     connectGuarded(N20, &QAction::triggered, this, &TForm1::N20Click);
     connectGuarded(N18, &QAction::triggered, this, &TForm1::N18Click);
+    connectGuarded(N22, &QAction::triggered, this, &TForm1::N22Click);
+    connectGuarded(N19, &QAction::triggered, this, &TForm1::N19Click);
     connectGuarded(N17, &QAction::triggered, this, &TForm1::N17Click);
     connectGuarded(N23, &QAction::triggered, this, &TForm1::N23Click);
     MainMenu1->addMenu(timesheets);
@@ -542,6 +545,14 @@ void TForm1::N17Click() {
 
 void TForm1::N23Click() {
     Form30->openFromMenu(this);
+}
+
+void TForm1::N22Click() {
+    Form31->openForMode(this, TForm31::AuxiliaryWorks);
+}
+
+void TForm1::N19Click() {
+    Form31->openForMode(this, TForm31::AveragePieceRate);
 }
 
 void TForm1::Timer1Timer() {

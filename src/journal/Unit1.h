@@ -98,6 +98,8 @@ public:
     void N18Click(); // "Табель ср. сдельная" → "По людям"
     void N17Click(); // "Общий табель"
     void N23Click(); // "Общий табель ЗП"
+    void N22Click(); // "Табель хоз. работ" → "По номенклатуре"
+    void N19Click(); // "Табель ср. сдельная" → "По номенклатуре"
 
     // The date the journal shows.
     QDate journalDate() const;

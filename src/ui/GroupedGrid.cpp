@@ -3,7 +3,8 @@
 #include <QHeaderView>
 
 GroupedModel::GroupedModel(Dataset& dataset, QVector<GridColumn> columns, Layout layout, QObject* parent)
-    : QAbstractTableModel(parent), m_ds(dataset), m_columns(std::move(columns)), m_layout(std::move(layout)) {
+    : QAbstractTableModel(parent), m_ds(dataset), m_columns(std::move(columns)), m_layout(std::move(layout)),
+      m_titleColours(m_columns.size()) {
     connect(&m_ds, &Dataset::reset, this, [this] {
         beginResetModel();
         regroup();
@@ -37,6 +38,15 @@ double GroupedModel::footerSum(int row, int column) const {
     return sum;
 }
 
+void GroupedModel::setColumnColour(int column, const QColor& colour, const QColor& titleColour) {
+    if (m_columns[column].colour == colour && m_titleColours[column] == titleColour) return;
+    m_columns[column].colour = colour;
+    m_titleColours[column] = titleColour;
+    emit headerDataChanged(Qt::Horizontal, column, column);
+    if (rowCount() > 0)
+        emit dataChanged(index(0, column), index(rowCount() - 1, column), {Qt::ForegroundRole});
+}
+
 int GroupedModel::rowCount(const QModelIndex& parent) const {
     return parent.isValid() ? 0 : int(m_rows.size());
 }
@@ -61,10 +71,11 @@ QVariant GroupedModel::data(const QModelIndex& index, int role) const {
         const QVariant v = m_ds.valueAt(r.line, col.field);
         if (role == Qt::DisplayRole)
             return col.format ? col.format(v) : DatasetModel::displayText(v, col.decimals);
-        if (role == Qt::ForegroundRole && col.style) {
+        if (role == Qt::ForegroundRole) {
             QFont font;
             QColor colour;
-            col.style(m_ds, r.line, font, colour);
+            if (col.style) col.style(m_ds, r.line, font, colour);
+            if (!colour.isValid()) colour = col.colour;
             return colour.isValid() ? QVariant(colour) : QVariant();
         }
         if (role == Qt::FontRole && col.style) {
@@ -99,6 +110,11 @@ QVariant GroupedModel::headerData(int section, Qt::Orientation orientation, int 
         f.setBold(true);
         return f;
     }
+    case Qt::ForegroundRole: {
+        const QColor colour =
+            m_titleColours[section].isValid() ? m_titleColours[section] : m_columns[section].colour;
+        return colour.isValid() ? QVariant(colour) : QVariant();
+    }
     default:
         return {};
     }
@@ -116,10 +132,27 @@ GroupedGrid::GroupedGrid(QWidget* parent) : QTableView(parent) {
 }
 
 void GroupedGrid::setSource(GroupedModel* model) {
+    if (model == m_model && model == this->model()) return;
+    disconnect(m_resetConn);
     m_model = model;
     setModel(model);
-    if (model) connect(model, &QAbstractItemModel::modelReset, this, [this] { applyColumns(); });
+    if (model)
+        m_resetConn = connect(model, &QAbstractItemModel::modelReset, this, [this] {
+            applyColumns();
+            spanTitles();
+        });
     applyColumns();
+    spanTitles();
+}
+
+void GroupedGrid::spanTitles() {
+    clearSpans();
+    if (!m_model) return;
+    const int from = m_model->titleColumn();
+    const int across = m_model->columnCount() - from;
+    if (across < 2) return;
+    for (int row = 0; row < m_model->rowCount(); ++row)
+        if (m_model->kindOf(row) == GroupedModel::Kind::Title) setSpan(row, from, 1, across);
 }
 
 void GroupedGrid::setColumnShown(int column, bool shown) {

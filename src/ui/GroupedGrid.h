@@ -29,6 +29,12 @@ public:
 
     const QVector<GridColumn>& columns() const { return m_columns; }
     void setColumnVisible(int column, bool visible) { m_columns[column].visible = visible; }
+    // Colours a column's lines and its title (a weekend day in red) until set otherwise; a title
+    // colour of its own when given (a day past the month's end: title greyed, values unseen).
+    // Invalid colours: the usual.
+    void setColumnColour(int column, const QColor& colour, const QColor& titleColour = {});
+    // The column a group's title line starts in (the footer's label column).
+    int titleColumn() const { return m_layout.footerLabelColumn; }
 
     int rowCount(const QModelIndex& parent = {}) const override;
     int columnCount(const QModelIndex& parent = {}) const override;
@@ -48,6 +54,7 @@ private:
     QVector<GridColumn> m_columns;
     Layout m_layout;
     QVector<Row> m_rows;
+    QVector<QColor> m_titleColours; // by column; invalid: the column's own colour
 };
 
 // The read-only grid showing a grouped timesheet; whole lines are selected.
@@ -62,5 +69,8 @@ public:
 
 private:
     void applyColumns();
+    // A group's title runs across the grid from its column, so a long group name shows whole.
+    void spanTitles();
     GroupedModel* m_model = nullptr;
+    QMetaObject::Connection m_resetConn;
 };
