@@ -88,27 +88,6 @@ Dataset& pageQuery(int shift) {
     return shift == 1 ? DataModule6->H_Tabel_1 : shift == 2 ? DataModule6->H_Tabel_2 : DataModule6->H_Tabel_3;
 }
 
-// The year list and the month list stay as they are while a long command runs.
-class ListsHeld {
-public:
-    explicit ListsHeld(std::initializer_list<QWidget*> lists) {
-        for (QWidget* w : lists)
-            if (w->isEnabled()) {
-                w->setEnabled(false);
-                m_held << w;
-            }
-    }
-    ~ListsHeld() {
-        for (QWidget* w : m_held)
-            w->setEnabled(true);
-    }
-    ListsHeld(const ListsHeld&) = delete;
-    ListsHeld& operator=(const ListsHeld&) = delete;
-
-private:
-    QList<QWidget*> m_held;
-};
-
 } // namespace
 
 TForm19::TForm19(QWidget* parent) : FormBase(parent) {
@@ -287,7 +266,6 @@ void TForm19::Button1Click() {
     const int y = year();
     if (y <= 0) return; // no year chosen: nothing is deleted
     BusyWindow busy(this);
-    const ListsHeld held({ComboBox1, ComboBox2});
     for (int shift = 1; shift <= 3; ++shift)
         pageQuery(shift).close();
     const int days = TimesheetPeriod::daysIn(m, y);
@@ -341,7 +319,6 @@ void TForm19::Button4Click() {
 void TForm19::Button2Click() {
     if (year() <= 0) return;
     BusyWindow busy(this);
-    const ListsHeld held({ComboBox1, ComboBox2});
     MonthLinesOpen open(month(), year());
     Dataset& q = open.lines();
     const QString monthText =

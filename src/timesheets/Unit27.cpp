@@ -169,24 +169,6 @@ QVector<GridColumn> timesheetColumns() {
     return cols;
 }
 
-// Switches a window's choice lists off while a long command runs and back on after it.
-class ChoicesLocked {
-public:
-    explicit ChoicesLocked(std::initializer_list<QWidget*> widgets) : m_widgets(widgets) {
-        for (QWidget* w : m_widgets)
-            w->setEnabled(false);
-    }
-    ~ChoicesLocked() {
-        for (QWidget* w : m_widgets)
-            w->setEnabled(true);
-    }
-    ChoicesLocked(const ChoicesLocked&) = delete;
-    ChoicesLocked& operator=(const ChoicesLocked&) = delete;
-
-private:
-    QVector<QWidget*> m_widgets;
-};
-
 } // namespace
 
 TForm27::TForm27(QWidget* parent)
@@ -430,7 +412,6 @@ void TForm27::Button1Click() {
         return;
     }
     BusyWindow busy(this);
-    const ChoicesLocked locked{ComboBox1, DBLookupComboBox1};
     const QScopedValueRollback<bool> busyFlag(m_busy, true);
     const int days = TimesheetPeriod::daysIn(m, y);
     ProgressBar1->setRange(0, days);
@@ -453,7 +434,6 @@ void TForm27::Button3Click() {
     const int m = month();
     const int y = year();
     BusyWindow busy(this);
-    const ChoicesLocked locked{ComboBox1, DBLookupComboBox1};
     const QScopedValueRollback<bool> busyFlag(m_busy, true);
     SpreadsheetWriter excel(SpreadsheetWriter::Variant::C);
     excel.setTitle(

@@ -68,24 +68,6 @@ QVector<GridColumn> payrollColumns() {
     return {{QStringLiteral("fio"), QStringLiteral("Фамилия И.О.")}, sum, sum12};
 }
 
-// Switches the window's choice lists off while the export runs and back on after it.
-class ChoicesLocked {
-public:
-    explicit ChoicesLocked(std::initializer_list<QWidget*> widgets) : m_widgets(widgets) {
-        for (QWidget* w : m_widgets)
-            w->setEnabled(false);
-    }
-    ~ChoicesLocked() {
-        for (QWidget* w : m_widgets)
-            w->setEnabled(true);
-    }
-    ChoicesLocked(const ChoicesLocked&) = delete;
-    ChoicesLocked& operator=(const ChoicesLocked&) = delete;
-
-private:
-    QVector<QWidget*> m_widgets;
-};
-
 } // namespace
 
 TForm30::TForm30(QWidget* parent) : FormBase(parent), H_Tabel(conn(), kPayrollSql) {
@@ -204,7 +186,6 @@ void TForm30::Button2Click() {
     const int m = month();
     const int y = year();
     BusyWindow busy(this);
-    const ChoicesLocked locked{ComboBox1, DBLookupComboBox1};
     const QScopedValueRollback<bool> busyFlag(m_busy, true);
     SpreadsheetWriter excel(SpreadsheetWriter::Variant::C);
     excel.setTitle(

@@ -123,24 +123,6 @@ QVector<GridColumn> groupedColumns() {
     return cols;
 }
 
-// Switches a window's choice lists off while a long command runs and back on after it.
-class ChoicesLocked {
-public:
-    explicit ChoicesLocked(std::initializer_list<QWidget*> widgets) : m_widgets(widgets) {
-        for (QWidget* w : m_widgets)
-            w->setEnabled(false);
-    }
-    ~ChoicesLocked() {
-        for (QWidget* w : m_widgets)
-            w->setEnabled(true);
-    }
-    ChoicesLocked(const ChoicesLocked&) = delete;
-    ChoicesLocked& operator=(const ChoicesLocked&) = delete;
-
-private:
-    QVector<QWidget*> m_widgets;
-};
-
 } // namespace
 
 TForm31::TForm31(QWidget* parent)
@@ -321,7 +303,6 @@ void TForm31::Button2Click() {
     const int m = month();
     const int y = year();
     BusyWindow busy(this);
-    const ChoicesLocked locked{ComboBox1, DBLookupComboBox1};
     const QScopedValueRollback<bool> busyFlag(m_busy, true);
     SpreadsheetWriter excel(SpreadsheetWriter::Variant::C);
     excel.setTitle(

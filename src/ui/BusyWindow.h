@@ -2,26 +2,27 @@
 
 #include <QAbstractButton>
 #include <QApplication>
+#include <QComboBox>
 #include <QPointer>
 #include <QVector>
 #include <QWidget>
 
 // While a long command of a window runs (an export, a rebuild): the hourglass, and the
-// window's buttons switched off so that nothing is started twice; all back as they were
-// however the command ends.
+// window's buttons and choice lists (month, year) switched off, so that nothing is started
+// twice and the data being read is not reopened; all back as they were however it ends.
 class BusyWindow {
 public:
     explicit BusyWindow(QWidget* window) {
         QApplication::setOverrideCursor(Qt::WaitCursor);
-        for (QAbstractButton* b : window->findChildren<QAbstractButton*>()) {
-            if (b->isEnabled()) {
-                b->setEnabled(false);
-                m_switchedOff.push_back(b);
+        for (QWidget* w : window->findChildren<QWidget*>()) {
+            if ((qobject_cast<QAbstractButton*>(w) || qobject_cast<QComboBox*>(w)) && w->isEnabled()) {
+                w->setEnabled(false);
+                m_switchedOff.push_back(w);
             }
         }
     }
     ~BusyWindow() {
-        for (const QPointer<QAbstractButton>& b : m_switchedOff)
+        for (const QPointer<QWidget>& b : m_switchedOff)
             if (b) b->setEnabled(true);
         QApplication::restoreOverrideCursor();
     }
@@ -29,5 +30,5 @@ public:
     BusyWindow& operator=(const BusyWindow&) = delete;
 
 private:
-    QVector<QPointer<QAbstractButton>> m_switchedOff;
+    QVector<QPointer<QWidget>> m_switchedOff;
 };
