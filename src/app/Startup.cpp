@@ -8,8 +8,8 @@
 #include "db/Unit6.h"
 #include "journal/Unit1.h"
 #include "journal/Unit11.h"
-#include "reference/Unit2.h"
 #include "reference/Unit10.h"
+#include "reference/Unit2.h"
 #include "reference/Unit22.h"
 #include "reference/Unit26.h"
 #include "reference/Unit29.h"
@@ -20,6 +20,10 @@
 #include "reference/Unit8.h"
 #include "reference/Unit9.h"
 #include "reports/Unit15.h"
+#include "reports/Unit16.h"
+#include "reports/Unit17.h"
+#include "reports/Unit20.h"
+#include "reports/Unit21.h"
 #include "team/Unit132.h"
 #include "team/Unit134.h"
 #include "team/Unit33.h"
@@ -60,7 +64,11 @@ void createWindows() {
     new TForm10;
     new TForm11;
     new TForm19;
+    new TForm21;
     new TForm15;
+    new TForm16;
+    new TForm17;
+    new TForm20;
     new TForm22;
     new TForm24;
     new TForm25;
@@ -86,7 +94,11 @@ void destroyWindows() {
     delete Form25;
     delete Form24;
     delete Form22;
+    delete Form20;
+    delete Form17;
+    delete Form16;
     delete Form15;
+    delete Form21;
     delete Form19;
     delete Form11;
     delete Form10;

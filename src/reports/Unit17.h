@@ -1,0 +1,21 @@
+#pragma once
+
+#include "db/Dataset.h"
+
+#include <QObject>
+
+// The product report ("Отчет по продукции"): good pieces and boxes per nomenclature name,
+// colour, product kind and operation type.
+class TForm17 : public QObject {
+    Q_OBJECT
+public:
+    explicit TForm17(QObject* parent = nullptr);
+    ~TForm17() override;
+
+    // The report's rows for the period data1..data2.
+    Dataset t_Report;
+    // The title label; the reports window writes the report's title into it.
+    QString QRLabel1;
+};
+
+extern TForm17* Form17;

@@ -1,0 +1,24 @@
+#pragma once
+
+#include "db/Dataset.h"
+
+#include <QObject>
+
+// The detailed workers report ("Детальный отчет по рабочим"): per worker his hours, pieces,
+// rejects and pay by brand, operation type and product kind, and his auxiliary and
+// average-rate hours and money by day and by night.
+class TForm20 : public QObject {
+    Q_OBJECT
+public:
+    explicit TForm20(QObject* parent = nullptr);
+    ~TForm20() override;
+
+    // The report's rows: shift records of the period data9..data10; every other odd/even pair
+    // filters the auxiliary work records with the same period. Rows of one worker (w_id) come
+    // together, so namesakes keep their own bands.
+    Dataset w_Report;
+    // The title label; the reports window writes the report's title into it.
+    QString QRLabel1;
+};
+
+extern TForm20* Form20;
