@@ -22,6 +22,7 @@
 #include "reports/Unit15.h"
 #include "reports/Unit16.h"
 #include "reports/Unit17.h"
+#include "reports/Unit18.h"
 #include "reports/Unit20.h"
 #include "reports/Unit21.h"
 #include "team/Unit132.h"
@@ -63,6 +64,7 @@ void createWindows() {
     new TForm9;
     new TForm10;
     new TForm11;
+    new TForm18;
     new TForm19;
     new TForm21;
     new TForm15;
@@ -100,6 +102,7 @@ void destroyWindows() {
     delete Form15;
     delete Form21;
     delete Form19;
+    delete Form18;
     delete Form11;
     delete Form10;
     delete Form9;

@@ -13,6 +13,7 @@
 #include "reference/Unit4.h"
 #include "reference/Unit5.h"
 #include "reference/Unit8.h"
+#include "reports/Unit18.h"
 #include "team/Unit33.h"
 #include "timesheets/Unit19.h"
 #include "timesheets/Unit27.h"
@@ -284,6 +285,7 @@ void TForm1::buildMenu() {
 
     QMenu* reports = submenu(this, "N7", QStringLiteral("Отчеты"), N7);
     N10 = item(reports, "N10", QStringLiteral("Сводные отчеты"));
+    connectGuarded(N10, &QAction::triggered, this, &TForm1::N10Click);
     MainMenu1->addMenu(reports);
 
     N5 = MainMenu1->addAction(QStringLiteral("Выход"));
@@ -521,6 +523,11 @@ void TForm1::N6Click() {
 
 void TForm1::N8Click() {
     Form26->openFromMenu(this);
+}
+
+void TForm1::N10Click() {
+    Form18->applyRights(reportRights(Form23 ? Form23->role() : LoginRole::Refused));
+    Form18->openFromMenu(this);
 }
 
 void TForm1::N13Click() {

@@ -92,6 +92,7 @@ public:
     void N4Click(); // "Цены"
     void N6Click(); // "Операции"
     void N8Click(); // "Ном. группы"
+    void N10Click(); // "Сводные отчеты"
     void N13Click(); // "Табель по сменам"
     void N9Click();  // "Табель сделка"
     void N20Click(); // "Табель хоз. работ" → "По людям"

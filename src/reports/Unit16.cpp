@@ -1,6 +1,7 @@
 #include "reports/Unit16.h"
 
 #include "db/Unit6.h"
+#include "reports/SummaryLayout.h"
 
 TForm16* Form16 = nullptr;
 
@@ -56,4 +57,21 @@ TForm16::TForm16(QObject* parent)
 TForm16::~TForm16() {
     t_Report.release();
     if (Form16 == this) Form16 = nullptr;
+}
+
+BandedReport TForm16::report() const {
+    return SummaryLayout::plain(QRLabel1, t_Report,
+                                {{QStringLiteral("fio"), 50, QStringLiteral("")},
+                                 {QStringLiteral("vid"), 40, QStringLiteral("")},
+                                 {QStringLiteral("nom"), 50, QStringLiteral("")},
+                                 {QStringLiteral("kolvo"), 20, QStringLiteral("")},
+                                 {QStringLiteral("summa"), 25, QStringLiteral("#0.000")}});
+}
+
+int TForm16::Preview() const {
+    return report().preview();
+}
+
+bool TForm16::writePdf(const QString& path) const {
+    return report().writePdf(path);
 }

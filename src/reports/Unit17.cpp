@@ -1,6 +1,7 @@
 #include "reports/Unit17.h"
 
 #include "db/Unit6.h"
+#include "reports/SummaryLayout.h"
 
 TForm17* Form17 = nullptr;
 
@@ -32,4 +33,20 @@ TForm17::TForm17(QObject* parent)
 TForm17::~TForm17() {
     t_Report.release();
     if (Form17 == this) Form17 = nullptr;
+}
+
+BandedReport TForm17::report() const {
+    return SummaryLayout::plain(QRLabel1, t_Report,
+                                {{QStringLiteral("nom"), 60, QStringLiteral("")},
+                                 {QStringLiteral("vid"), 50, QStringLiteral("")},
+                                 {QStringLiteral("mass"), 35, QStringLiteral("")},
+                                 {QStringLiteral("kolvo"), 35, QStringLiteral("")}});
+}
+
+int TForm17::Preview() const {
+    return report().preview();
+}
+
+bool TForm17::writePdf(const QString& path) const {
+    return report().writePdf(path);
 }

@@ -1,6 +1,7 @@
 #include "reports/Unit20.h"
 
 #include "db/Unit6.h"
+#include "reports/SummaryLayout.h"
 
 TForm20* Form20 = nullptr;
 
@@ -65,4 +66,23 @@ TForm20::TForm20(QObject* parent)
 TForm20::~TForm20() {
     w_Report.release();
     if (Form20 == this) Form20 = nullptr;
+}
+
+BandedReport TForm20::report() const {
+    return SummaryLayout::plain(QRLabel1, w_Report,
+                                {{QStringLiteral("fio"), 45, QStringLiteral("")},
+                                 {QStringLiteral("marka"), 35, QStringLiteral("")},
+                                 {QStringLiteral("vid"), 35, QStringLiteral("")},
+                                 {QStringLiteral("sum_time"), 15, QStringLiteral("")},
+                                 {QStringLiteral("brk"), 15, QStringLiteral("")},
+                                 {QStringLiteral("kolvo"), 20, QStringLiteral("")},
+                                 {QStringLiteral("summa"), 25, QStringLiteral("#0.00")}});
+}
+
+int TForm20::Preview() const {
+    return report().preview();
+}
+
+bool TForm20::writePdf(const QString& path) const {
+    return report().writePdf(path);
 }

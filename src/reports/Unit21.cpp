@@ -1,6 +1,7 @@
 #include "reports/Unit21.h"
 
 #include "db/Unit6.h"
+#include "reports/SummaryLayout.h"
 
 TForm21* Form21 = nullptr;
 
@@ -34,4 +35,23 @@ TForm21::TForm21(QObject* parent)
 TForm21::~TForm21() {
     i_Report.release();
     if (Form21 == this) Form21 = nullptr;
+}
+
+BandedReport TForm21::report() const {
+    return SummaryLayout::plain(QRLabel1, i_Report,
+                                {{QStringLiteral("marka"), 35, QStringLiteral("")},
+                                 {QStringLiteral("vid"), 35, QStringLiteral("")},
+                                 {QStringLiteral("color"), 15, QStringLiteral("")},
+                                 {QStringLiteral("brk"), 15, QStringLiteral("")},
+                                 {QStringLiteral("mass"), 25, QStringLiteral("")},
+                                 {QStringLiteral("kolvo"), 25, QStringLiteral("")},
+                                 {QStringLiteral("summa"), 30, QStringLiteral("#0.000")}});
+}
+
+int TForm21::Preview() const {
+    return report().preview();
+}
+
+bool TForm21::writePdf(const QString& path) const {
+    return report().writePdf(path);
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "db/Dataset.h"
+#include "reports/ReportEngine.h"
 
 #include <QObject>
 
@@ -16,6 +17,13 @@ public:
     Dataset i_Report;
     // The title label; the reports window writes the report's title into it.
     QString QRLabel1;
+
+    // The layout over what the query holds now.
+    BandedReport report() const;
+    // Shows the print preview.
+    int Preview() const;
+    // Writes the report to a PDF file (false when it cannot be written).
+    bool writePdf(const QString& path) const;
 };
 
 extern TForm21* Form21;
