@@ -96,8 +96,9 @@ bool BandedReport::render(QPagedPaintDevice* device) const {
         if (page > 0) device->newPage();
         for (const PlacedBand& placed : all[page]) {
             for (const ReportCell& cell : placed.band.cells) {
-                const QRectF box(cell.left * pxPerMm, placed.top * pxPerMm, cell.width * pxPerMm,
-                                 placed.band.height * pxPerMm);
+                const double height = cell.height > 0 ? cell.height : placed.band.height - cell.top;
+                const QRectF box(cell.left * pxPerMm, (placed.top + cell.top) * pxPerMm, cell.width * pxPerMm,
+                                 height * pxPerMm);
                 if (cell.frame) p.drawRect(box);
                 p.setFont(cell.bold ? bold : plain);
                 p.drawText(box.adjusted(padding, 0, -padding, 0), int(cell.alignment) | Qt::TextSingleLine,

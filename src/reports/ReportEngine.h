@@ -17,6 +17,8 @@ struct ReportCell {
     Qt::Alignment alignment = Qt::AlignLeft | Qt::AlignVCenter;
     bool bold = false;
     bool frame = false; // a thin box around the cell, as the ruled forms of the office
+    double top = 0;     // mm below the band's top: a band of several lines (a footer of totals)
+    double height = 0;  // mm; 0 runs to the band's foot
 };
 
 // One printed line of a report (a band): its height and its texts.

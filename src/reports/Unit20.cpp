@@ -1,7 +1,6 @@
 #include "reports/Unit20.h"
 
 #include "db/Unit6.h"
-#include "reports/SummaryLayout.h"
 
 TForm20* Form20 = nullptr;
 
@@ -68,15 +67,156 @@ TForm20::~TForm20() {
     if (Form20 == this) Form20 = nullptr;
 }
 
+namespace {
+
+constexpr double kLine = 5;
+constexpr double kRk = 1.2; // the wage coefficient: amounts "без р/к" are divided by it
+
+// Column places of a worker's lines (mm from the left margin).
+constexpr double kTime = 110, kBrk = 128, kKolvo = 146, kSumma = 166, kNumWidth = 18, kSumWidth = 24;
+
+QString general(double value) {
+    return QString::number(value, 'g', 15);
+}
+
+QString money(double value) {
+    return BandedReport::number(value, QStringLiteral("#0.00"));
+}
+
+ReportCell at(double left, double width, const QString& text, int line = 0, bool bold = false) {
+    ReportCell c{left, width, text, Qt::AlignLeft | Qt::AlignVCenter, bold};
+    c.top = line * kLine;
+    c.height = kLine;
+    return c;
+}
+
+ReportCell right(double left, double width, const QString& text, int line = 0, bool bold = false) {
+    ReportCell c = at(left, width, text, line, bold);
+    c.alignment = Qt::AlignRight | Qt::AlignVCenter;
+    return c;
+}
+
+QString productKind(const QVariant& naimen) {
+    return naimen.toInt() == 0 ? QStringLiteral("Готовая продукция") : QStringLiteral("Заготовки");
+}
+
+} // namespace
+
+TForm20::WorkerTotals TForm20::workerTotals(const Dataset& ds, int first, int last) {
+    WorkerTotals t;
+    for (int row = first; row <= last; ++row) {
+        t.brk += ds.valueAt(row, QStringLiteral("brk")).toDouble();
+        t.kolvo += ds.valueAt(row, QStringLiteral("kolvo")).toDouble();
+        t.summa += ds.valueAt(row, QStringLiteral("summa")).toDouble();
+        t.hours += ds.valueAt(row, QStringLiteral("sum_time")).toDouble();
+    }
+    // The worker's auxiliary sums are his, the same on each of his rows: read once.
+    const auto aux = [&ds, first](const char* field) {
+        return ds.valueAt(first, QLatin1String(field)).toDouble();
+    };
+    t.aux7 = aux("f_sum7");
+    t.aux7n = aux("f_sum7_n");
+    t.aux8 = aux("f_sum8");
+    t.aux8n = aux("f_sum8_n");
+    t.aux7h = aux("f_sum7h");
+    t.aux7hn = aux("f_sum7h_n");
+    t.aux8h = aux("f_sum8h");
+    t.aux8hn = aux("f_sum8h_n");
+    return t;
+}
+
+QString TForm20::pricePerHour(double summa, double hours) {
+    // Pieces without hours in the period: the rate per hour has no value, the line stays empty.
+    if (hours == 0) return QString();
+    return money(summa / hours);
+}
+
 BandedReport TForm20::report() const {
-    return SummaryLayout::plain(QRLabel1, w_Report,
-                                {{QStringLiteral("fio"), 45, QStringLiteral("")},
-                                 {QStringLiteral("marka"), 35, QStringLiteral("")},
-                                 {QStringLiteral("vid"), 35, QStringLiteral("")},
-                                 {QStringLiteral("sum_time"), 15, QStringLiteral("")},
-                                 {QStringLiteral("brk"), 15, QStringLiteral("")},
-                                 {QStringLiteral("kolvo"), 20, QStringLiteral("")},
-                                 {QStringLiteral("summa"), 25, QStringLiteral("#0.00")}});
+    BandedReport r;
+    r.title = QRLabel1.trimmed();
+    const Dataset* ds = &w_Report;
+    r.rowCount = ds->isOpen() ? ds->recordCount() : 0;
+    const QString title = QRLabel1;
+    r.reportHeader = [title] { return ReportBand{8, {at(0, 190, title, 0, true)}}; };
+    const auto value = [ds](int row, const char* field) { return ds->valueAt(row, QLatin1String(field)); };
+    // Bands by the worker's id: two people of the same name are two workers.
+    ReportGroup worker;
+    worker.key = [value](int row) { return value(row, "w_id"); };
+    worker.header = [value](int first) {
+        ReportBand b{6, {}};
+        b.cells << at(0, 108, value(first, "fio").toString().trimmed(), 0, true)
+                << right(kTime, kNumWidth, QStringLiteral("Часы"), 0, true)
+                << right(kBrk, kNumWidth, QStringLiteral("Брак"), 0, true)
+                << right(kKolvo, kNumWidth + 2, QStringLiteral("Количество"), 0, true)
+                << right(kSumma, kSumWidth, QStringLiteral("Сумма"), 0, true);
+        return b;
+    };
+    worker.footer = [ds](int first, int last) {
+        const WorkerTotals t = workerTotals(*ds, first, last);
+        ReportBand b{9 * kLine + 2, {}};
+        b.cells << right(kBrk, kNumWidth, general(t.brk)) << right(kKolvo, kNumWidth + 2, general(t.kolvo))
+                << right(kSumma, kSumWidth, money(t.summa));
+        b.cells << right(60, 30, QStringLiteral("Часы"), 1, true)
+                << right(90, 50, QStringLiteral("Сумма с р/к (р.)"), 1, true)
+                << right(140, 50, QStringLiteral("Сумма без р/к (р.)"), 1, true);
+        const auto auxLine = [&b](int line, const QString& label, double hours, double sum) {
+            b.cells << at(0, 60, label, line) << right(60, 30, general(hours), line)
+                    << right(90, 50, general(sum), line) << right(140, 50, general(sum / kRk), line);
+        };
+        auxLine(2, QStringLiteral("Хоз. раб. (дн.)"), t.aux7h, t.aux7);
+        auxLine(3, QStringLiteral("Хоз. раб. (нч.)"), t.aux7hn, t.aux7n);
+        auxLine(4, QStringLiteral("Ср. сд. (дн.)"), t.aux8h, t.aux8);
+        auxLine(5, QStringLiteral("Ср. сд. (нч.)"), t.aux8hn, t.aux8n);
+        const auto sumLine = [&b](int line, const QString& label, double hours, double sum) {
+            b.cells << at(0, 60, label, line, true) << right(60, 30, money(hours), line)
+                    << right(90, 50, money(sum), line) << right(140, 50, money(sum / kRk), line);
+        };
+        sumLine(6, QStringLiteral("Сдел."), t.hours, t.summa);
+        sumLine(7, QStringLiteral("Итого:"), t.hours + t.aux7h + t.aux7hn + t.aux8h + t.aux8hn,
+                t.summa + t.aux7 + t.aux7n + t.aux8 + t.aux8n);
+        b.cells << at(0, 90, QStringLiteral("Цена ср. сд. за 1 ч.:"), 8, true)
+                << right(90, 50, pricePerHour(t.summa, t.hours), 8)
+                << right(140, 50, pricePerHour(t.summa / kRk, t.hours), 8);
+        return b;
+    };
+    r.groups << worker;
+    r.detail = [value](int row) {
+        ReportBand b{kLine, {}};
+        b.cells << at(0, 40, value(row, "marka").toString().trimmed())
+                << at(40, 40, value(row, "vid").toString().trimmed())
+                << at(80, 30, productKind(value(row, "naimen")))
+                << right(kTime, kNumWidth, value(row, "sum_time").toString())
+                << right(kBrk, kNumWidth, value(row, "brk").toString())
+                << right(kKolvo, kNumWidth + 2, general(value(row, "kolvo").toDouble()))
+                << right(kSumma, kSumWidth, money(value(row, "summa").toDouble()));
+        return b;
+    };
+    r.reportFooter = [ds, value] {
+        const int rows = ds->isOpen() ? ds->recordCount() : 0;
+        double kolvo = 0, summa = 0;
+        for (int row = 0; row < rows; ++row) {
+            kolvo += value(row, "kolvo").toDouble();
+            summa += value(row, "summa").toDouble();
+        }
+        // Everybody's auxiliary money, the same on every row.
+        const double all7 = rows ? value(0, "f_sum7_all").toDouble() : 0;
+        const double all8 = rows ? value(0, "f_sum8_all").toDouble() : 0;
+        ReportBand b{4 * kLine + 2, {}};
+        b.cells << right(kKolvo, kNumWidth + 2, general(kolvo), 0, true)
+                << right(kSumma, kSumWidth, money(summa), 0, true);
+        const auto line = [&b](int n, const QString& label, double sum) {
+            b.cells << at(0, 60, label, n, true) << right(90, 50, money(sum), n)
+                    << right(140, 50, money(sum / kRk), n);
+        };
+        line(1, QStringLiteral("Хоз.р.:"), all7);
+        line(2, QStringLiteral("Ср.сд.:"), all8);
+        line(3, QStringLiteral("Итого:"), summa + all7 + all8);
+        return b;
+    };
+    r.pageFooter = [](int page) {
+        return ReportBand{kLine, {right(0, 190, QStringLiteral("Страница %1").arg(page))}};
+    };
+    return r;
 }
 
 int TForm20::Preview() const {

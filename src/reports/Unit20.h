@@ -21,6 +21,16 @@ public:
     // The title label; the reports window writes the report's title into it.
     QString QRLabel1;
 
+    // A worker's totals over his rows first..last of the query.
+    struct WorkerTotals {
+        double brk = 0, kolvo = 0, summa = 0, hours = 0;
+        double aux7 = 0, aux7n = 0, aux8 = 0, aux8n = 0;     // auxiliary / average-rate money, day and night
+        double aux7h = 0, aux7hn = 0, aux8h = 0, aux8hn = 0; // their hours
+    };
+    static WorkerTotals workerTotals(const Dataset& ds, int first, int last);
+    // "Цена ср. сд. за 1 ч.:": pay per hour, empty for a worker without hours.
+    static QString pricePerHour(double summa, double hours);
+
     // The layout over what the query holds now.
     BandedReport report() const;
     // Shows the print preview.

@@ -1,0 +1,133 @@
+// The printed summary reports read back from their PDF: bands per worker, the footers' sums, and
+// the grand totals against the shift records summed in SQL on their own.
+#include "reports/Unit20.h"
+#include "support/Fixtures.h"
+#include "support/LoggedIn.h"
+
+#include <QDateTime>
+#include <QProcess>
+#include <QRegularExpression>
+#include <QTemporaryDir>
+#include <QTest>
+
+namespace {
+
+const QDate kFrom(2024, 3, 1);
+const QDate kTo(2024, 4, 1);
+
+void bindPeriod(Dataset& ds) {
+    for (int n = 1; n <= 22; ++n)
+        ds.setParam(QStringLiteral("data%1").arg(n), QDateTime(n % 2 ? kFrom : kTo, QTime(0, 0)));
+}
+
+// The text of a PDF as pdftotext lays it out.
+QString pdfText(const QString& path) {
+    QProcess p;
+    p.start(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), path, QStringLiteral("-")});
+    if (!p.waitForFinished(30000) || p.exitCode() != 0) return {};
+    return QString::fromUtf8(p.readAllStandardOutput());
+}
+
+QList<QStringList> linesWith(const QString& text, const QString& words) {
+    QList<QStringList> found;
+    for (const QString& line : text.split('\n'))
+        if (line.contains(words)) found << line.split(QRegularExpression("\\s+"), Qt::SkipEmptyParts);
+    return found;
+}
+
+// Two namesakes (21 with 8 h, 22 with 4 h), Сидоров (24) with pieces but no hours, auxiliary
+// work of Иванов 21 (4 h at 150) and of Петров (25, no shift record: only in the grand total).
+struct Plant : LoggedIn {
+    Plant() {
+        Fixtures::addWorker(db, 21, QStringLiteral("Иванов И.И."));
+        Fixtures::addWorker(db, 22, QStringLiteral("Иванов И.И."));
+        Fixtures::addWorker(db, 24, QStringLiteral("Сидоров С.С."));
+        Fixtures::addWorker(db, 25, QStringLiteral("Петров П.П."));
+        Fixtures::addProductOperation(db, 601, QStringLiteral("КР-1"), 701, 802, QStringLiteral("Сварка"));
+        record(21, QDate(2024, 3, 4), 8, 10, 2.5);
+        record(22, QDate(2024, 3, 5), 4, 20, 3.0);
+        record(24, QDate(2024, 3, 6), 0, 5, 4.0);
+        Fixtures::addAuxRecord(db, 21, QDate(2024, 3, 11), 4);
+        Fixtures::addAuxRecord(db, 25, QDate(2024, 3, 12), 2);
+    }
+    void record(int worker, const QDate& date, int hours, int pieces, double price) {
+        Fixtures::ShiftRecord r{worker, 601, 701, date};
+        r.hours = hours;
+        r.pieces = pieces;
+        r.price = price;
+        Fixtures::addShiftRecord(db, r);
+    }
+    // The detailed workers report of March 2024 as the office reads it.
+    QString detailedWorkers() {
+        bindPeriod(Form20->w_Report);
+        Form20->w_Report.open();
+        Form20->QRLabel1 =
+            QStringLiteral("   Детальный отчет по рабочим за период с 01.03.2024 по 01.04.2024");
+        QTemporaryDir dir;
+        const QString path = dir.filePath("report.pdf");
+        if (!Form20->writePdf(path)) return {};
+        Form20->w_Report.close();
+        return pdfText(path);
+    }
+};
+
+} // namespace
+
+class TestReportLayouts : public QObject {
+    Q_OBJECT
+private slots:
+    void detailedWorkers() {
+        Plant plant;
+        const QString text = plant.detailedWorkers();
+        QVERIFY(text.contains("Детальный отчет по рабочим за период с 01.03.2024 по 01.04.2024"));
+        // Namesakes get a band each; Петров without shift records none.
+        QCOMPARE(linesWith(text, "Иванов И.И.").size(), 2);
+        QVERIFY(!text.contains("Петров"));
+        // Pay per hour: 25/8, 60/4; for Сидоров without hours the line stays empty and the
+        // report goes on to its end.
+        const QList<QStringList> perHour = linesWith(text, "Цена ср. сд. за 1 ч.:");
+        QCOMPARE(perHour.size(), 3);
+        QCOMPARE(perHour[0].mid(6), (QStringList{"3.13", "2.60"}));
+        QCOMPARE(perHour[1].mid(6), (QStringList{"15.00", "12.50"}));
+        QCOMPARE(perHour[2].mid(6), QStringList());
+        QVERIFY(text.contains("Страница 1"));
+        // The grand total: the shift records' pay of people found by code, and everybody's
+        // auxiliary money, summed here in SQL of its own.
+        const double pay =
+            plant.db
+                .scalar("select sum((s.kol_vo-s.brak)*s.cena) from accounts_dep.smena s where "
+                        "s.data>='2024-03-01' and s.data<'2024-04-01' and exists (select 1 from "
+                        "cmn_contractor.person p where p.s_code::integer=s.w_id)")
+                .toDouble();
+        const double aux = plant.db
+                               .scalar("select sum(cnt*price) from accounts_dep.fatigue where "
+                                       "d_date>='2024-03-01' and d_date<'2024-04-01'")
+                               .toDouble();
+        const QList<QStringList> totals = linesWith(text, "Итого:");
+        QVERIFY(!totals.isEmpty());
+        QCOMPARE(totals.last().mid(1), (QStringList{QString::number(pay + aux, 'f', 2),
+                                                    QString::number((pay + aux) / 1.2, 'f', 2)}));
+        const QList<QStringList> auxLine = linesWith(text, "Хоз.р.:");
+        QCOMPARE(auxLine.size(), 1);
+        QCOMPARE(auxLine[0].mid(1),
+                 (QStringList{QString::number(aux, 'f', 2), QString::number(aux / 1.2, 'f', 2)}));
+    }
+
+    // An empty period prints the title, zero totals and the page number.
+    void emptyPeriod() {
+        LoggedIn plant;
+        bindPeriod(Form20->w_Report);
+        Form20->w_Report.open();
+        Form20->QRLabel1 = QStringLiteral("   Пусто");
+        QTemporaryDir dir;
+        QVERIFY(Form20->writePdf(dir.filePath("r.pdf")));
+        Form20->w_Report.close();
+        const QString text = pdfText(dir.filePath("r.pdf"));
+        QVERIFY(text.contains("Пусто"));
+        QCOMPARE(linesWith(text, "Итого:").value(0).mid(1), (QStringList{"0.00", "0.00"}));
+        QVERIFY(text.contains("Страница 1"));
+    }
+};
+
+QTEST_MAIN(TestReportLayouts)
+#include "tst_report_layouts.moc"
