@@ -13,6 +13,20 @@ struct Column {
     QString mask; // empty: general format
 };
 
+constexpr double kLine = 5;
+
+// A text on line `line` of a band, left- or right-aligned.
+ReportCell text(double left, double width, const QString& value, int line = 0, bool bold = false);
+ReportCell number(double left, double width, const QString& value, int line = 0, bool bold = false);
+// The title band with the title label.
+ReportBand titleBand(const QString& title);
+// The page number at the right of the page's foot.
+ReportBand pageNumber(int page);
+// The sum of a column over rows first..last.
+double sum(const Dataset& ds, const QString& field, int first, int last);
+// The product kind in words: 0 finished goods, anything else blanks.
+QString productKind(const QVariant& naimen);
+
 // The report over what `ds` holds now (no rows when it is closed).
 BandedReport plain(const QString& title, const Dataset& ds, const QVector<Column>& columns);
 

@@ -35,12 +35,58 @@ TForm17::~TForm17() {
     if (Form17 == this) Form17 = nullptr;
 }
 
+QString TForm17::colourText(int color) {
+    if (color == 1) return QStringLiteral(" (грунт)");
+    if (color > 0) return QStringLiteral(" (RAL: %1)").arg(color);
+    return QStringLiteral(" ");
+}
+
 BandedReport TForm17::report() const {
-    return SummaryLayout::plain(QRLabel1, t_Report,
-                                {{QStringLiteral("nom"), 60, QStringLiteral("")},
-                                 {QStringLiteral("vid"), 50, QStringLiteral("")},
-                                 {QStringLiteral("mass"), 35, QStringLiteral("")},
-                                 {QStringLiteral("kolvo"), 35, QStringLiteral("")}});
+    using namespace SummaryLayout;
+    BandedReport r;
+    r.title = QRLabel1.trimmed();
+    const Dataset* ds = &t_Report;
+    r.rowCount = ds->isOpen() ? ds->recordCount() : 0;
+    const QString title = QRLabel1;
+    r.reportHeader = [title] {
+        ReportBand b{13, {text(0, 190, title, 0, true)}};
+        b.cells << number(130, 30, QStringLiteral("Коробки"), 1, true)
+                << number(160, 30, QStringLiteral("Количество"), 1, true);
+        b.cells[0].height = 8;
+        b.cells[1].top = b.cells[2].top = 8;
+        return b;
+    };
+    const auto value = [ds](int row, const char* field) { return ds->valueAt(row, QLatin1String(field)); };
+    ReportGroup nom;
+    nom.key = [value](int row) { return value(row, "nom"); };
+    nom.header = [value](int first) {
+        return ReportBand{kLine, {text(0, 130, value(first, "nom").toString().trimmed(), 0, true)}};
+    };
+    nom.footer = [ds](int first, int last) {
+        return ReportBand{
+            kLine + 1,
+            {number(130, 30, QString::number(sum(*ds, "mass", first, last), 'g', 15)),
+             number(160, 30, QString::number(sum(*ds, "kolvo", first, last), 'g', 15), 0, true)}};
+    };
+    r.groups << nom;
+    r.detail = [value](int row) {
+        return ReportBand{kLine,
+                          {text(0, 35, productKind(value(row, "naimen"))),
+                           text(35, 45, value(row, "vid").toString().trimmed()),
+                           text(80, 50, colourText(value(row, "color").toInt())),
+                           number(130, 30, value(row, "mass").toString()),
+                           number(160, 30, value(row, "kolvo").toString())}};
+    };
+    r.reportFooter = [ds] {
+        const int last = (ds->isOpen() ? ds->recordCount() : 0) - 1;
+        return ReportBand{
+            kLine + 1,
+            {text(0, 60, QStringLiteral("Итого:"), 0, true),
+             number(130, 30, BandedReport::number(sum(*ds, "mass", 0, last), QStringLiteral("#0"))),
+             number(160, 30, QString::number(sum(*ds, "kolvo", 0, last), 'g', 15))}};
+    };
+    r.pageFooter = pageNumber;
+    return r;
 }
 
 int TForm17::Preview() const {

@@ -18,6 +18,9 @@ public:
     // The title label; the reports window writes the report's title into it.
     QString QRLabel1;
 
+    // The colour after the operation: " (грунт)" for primer, " (RAL: n)", or a blank.
+    static QString colourText(int color);
+
     // The layout over what the query holds now.
     BandedReport report() const;
     // Shows the print preview.

@@ -38,14 +38,58 @@ TForm21::~TForm21() {
 }
 
 BandedReport TForm21::report() const {
-    return SummaryLayout::plain(QRLabel1, i_Report,
-                                {{QStringLiteral("marka"), 35, QStringLiteral("")},
-                                 {QStringLiteral("vid"), 35, QStringLiteral("")},
-                                 {QStringLiteral("color"), 15, QStringLiteral("")},
-                                 {QStringLiteral("brk"), 15, QStringLiteral("")},
-                                 {QStringLiteral("mass"), 25, QStringLiteral("")},
-                                 {QStringLiteral("kolvo"), 25, QStringLiteral("")},
-                                 {QStringLiteral("summa"), 30, QStringLiteral("#0.000")}});
+    using namespace SummaryLayout;
+    BandedReport r;
+    r.title = QRLabel1.trimmed();
+    const Dataset* ds = &i_Report;
+    r.rowCount = ds->isOpen() ? ds->recordCount() : 0;
+    const QString title = QRLabel1;
+    r.reportHeader = [title] {
+        ReportBand b{13, {text(0, 190, title, 0, true)}};
+        b.cells[0].height = 8;
+        int col = 0;
+        for (const QString& t : {QStringLiteral("Брак"), QStringLiteral("Коробки"), QStringLiteral("Кол-во"),
+                                 QStringLiteral("Сумма")}) {
+            ReportCell c = number(110 + 20 * col++, 20, t, 0, true);
+            c.top = 8;
+            b.cells << c;
+        }
+        return b;
+    };
+    const auto value = [ds](int row, const char* field) { return ds->valueAt(row, QLatin1String(field)); };
+    ReportGroup nom;
+    nom.key = [value](int row) { return value(row, "nom"); };
+    nom.header = [value](int first) {
+        return ReportBand{kLine, {text(0, 110, value(first, "nom").toString().trimmed(), 0, true)}};
+    };
+    const auto totals = [ds](int first, int last, bool bold) {
+        return QVector<ReportCell>{
+            number(110, 20, QString::number(sum(*ds, "brk", first, last), 'g', 15), 0, bold),
+            number(130, 20, BandedReport::number(sum(*ds, "mass", first, last), QStringLiteral("#0.00")), 0,
+                   bold),
+            number(150, 20, QString::number(sum(*ds, "kolvo", first, last), 'g', 15), 0, bold),
+            number(170, 20, BandedReport::number(sum(*ds, "summa", first, last), QStringLiteral("#0.00")), 0,
+                   bold)};
+    };
+    nom.footer = [totals](int first, int last) { return ReportBand{kLine + 1, totals(first, last, true)}; };
+    r.groups << nom;
+    r.detail = [value](int row) {
+        return ReportBand{
+            kLine,
+            {text(0, 30, value(row, "marka").toString().trimmed()),
+             text(30, 35, value(row, "vid").toString().trimmed()),
+             text(65, 12, value(row, "color").toString()), text(77, 33, productKind(value(row, "naimen"))),
+             number(110, 20, value(row, "brk").toString()), number(130, 20, value(row, "mass").toString()),
+             number(150, 20, value(row, "kolvo").toString()),
+             number(170, 20, BandedReport::number(value(row, "summa"), QStringLiteral("#0.000")))}};
+    };
+    r.reportFooter = [ds, totals] {
+        ReportBand b{kLine + 1, totals(0, (ds->isOpen() ? ds->recordCount() : 0) - 1, false)};
+        b.cells.prepend(text(0, 60, QStringLiteral("Итого:"), 0, true));
+        return b;
+    };
+    r.pageFooter = pageNumber;
+    return r;
 }
 
 int TForm21::Preview() const {

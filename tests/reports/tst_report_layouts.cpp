@@ -1,6 +1,8 @@
 // The printed summary reports read back from their PDF: bands per worker, the footers' sums, and
 // the grand totals against the shift records summed in SQL on their own.
+#include "reports/Unit17.h"
 #include "reports/Unit20.h"
+#include "reports/Unit21.h"
 #include "support/Fixtures.h"
 #include "support/LoggedIn.h"
 
@@ -71,6 +73,51 @@ struct Plant : LoggedIn {
     }
 };
 
+// A group "Кронштейны" with a finished product (box factor 2) and a blank (0.5); records with
+// rejects, primer and RAL 1016, one after the period.
+struct ProductPlant : LoggedIn {
+    ProductPlant() {
+        Fixtures::addWorker(db, 21, QStringLiteral("Иванов И.И."));
+        Fixtures::addGroup(db, 50, QStringLiteral("Кронштейны"));
+        Fixtures::addProduct(db, 601, QStringLiteral("КР-1"), 50, 2);
+        Fixtures::addProduct(db, 602, QStringLiteral("ЗГ-1"), 50, 0.5);
+        db.exec("insert into accounts_dep.vid_oper(id, vid) values(802, 'Сварка'), (803, 'Резка')");
+        Fixtures::addOperation(db, 701, 601, 802);
+        Fixtures::addOperation(db, 702, 602, 803);
+        db.exec("update accounts_dep.oper set naimen=1 where id=702");
+        record(601, 701, 10, 1, 0, QDate(2024, 3, 4));
+        record(601, 701, 7, 0, 1, QDate(2024, 3, 5));
+        record(602, 702, 9, 2, 1016, QDate(2024, 3, 6));
+        record(602, 702, 50, 0, 0, QDate(2024, 4, 1));
+    }
+    void record(int product, int operation, int pieces, int rejects, int color, const QDate& date) {
+        Fixtures::ShiftRecord r{21, product, operation, date};
+        r.pieces = pieces;
+        r.rejects = rejects;
+        r.color = color;
+        r.price = 1.25;
+        Fixtures::addShiftRecord(db, r);
+    }
+    double sql(const QString& what) const {
+        return db
+            .scalar("select " + what +
+                    " from accounts_dep.smena s join cmn_gds_and_srv.gds_and_srv g on g.id=s.i_id where "
+                    "s.data>='2024-03-01' and s.data<'2024-04-01'")
+            .toDouble();
+    }
+};
+
+template <typename Layout> QString printed(Layout& layout, Dataset& ds) {
+    bindPeriod(ds);
+    ds.open();
+    layout.QRLabel1 = QStringLiteral("   Отчет за период с 01.03.2024 по 01.04.2024");
+    QTemporaryDir dir;
+    const QString path = dir.filePath("report.pdf");
+    const bool written = layout.writePdf(path);
+    ds.close();
+    return written ? pdfText(path) : QString();
+}
+
 } // namespace
 
 class TestReportLayouts : public QObject {
@@ -111,6 +158,45 @@ private slots:
         QCOMPARE(auxLine.size(), 1);
         QCOMPARE(auxLine[0].mid(1),
                  (QStringList{QString::number(aux, 'f', 2), QString::number(aux / 1.2, 'f', 2)}));
+    }
+
+    // Product report: good pieces and boxes, colours in words, totals as summed in SQL.
+    void products() {
+        ProductPlant plant;
+        const QString text = printed(*Form17, Form17->t_Report);
+        QVERIFY(text.contains("Отчет за период с 01.03.2024 по 01.04.2024"));
+        QCOMPARE(linesWith(text, "Кронштейны").size(), 1);
+        QCOMPARE(linesWith(text, "(грунт)").size(), 1);
+        QCOMPARE(linesWith(text, "(RAL: 1016)").size(), 1);
+        const double kolvo = plant.sql("sum(s.kol_vo-s.brak)");
+        const double mass = plant.sql("sum(g.massa*(s.kol_vo-s.brak))");
+        QCOMPARE(linesWith(text, "Итого:").value(0).mid(1),
+                 (QStringList{QString::number(qRound(mass)), QString::number(kolvo)}));
+    }
+
+    // Detailed product report: all pieces made, rejects, boxes and pay, as summed in SQL.
+    void detailedProducts() {
+        ProductPlant plant;
+        const QString text = printed(*Form21, Form21->i_Report);
+        QCOMPARE(linesWith(text, "Кронштейны").size(), 1);
+        const QStringList total = linesWith(text, "Итого:").value(0).mid(1);
+        QCOMPARE(total, (QStringList{QString::number(plant.sql("sum(s.brak)")),
+                                     QString::number(plant.sql("sum(g.massa*s.kol_vo)"), 'f', 2),
+                                     QString::number(plant.sql("sum(s.kol_vo)")),
+                                     QString::number(plant.sql("sum((s.kol_vo-s.brak)*s.cena)"), 'f', 2)}));
+    }
+
+    void colourText_data() {
+        QTest::addColumn<int>("color");
+        QTest::addColumn<QString>("text");
+        QTest::newRow("none") << 0 << " ";
+        QTest::newRow("primer") << 1 << " (грунт)";
+        QTest::newRow("RAL") << 9005 << " (RAL: 9005)";
+    }
+    void colourText() {
+        QFETCH(int, color);
+        QFETCH(QString, text);
+        QCOMPARE(TForm17::colourText(color), text);
     }
 
     // An empty period prints the title, zero totals and the page number.
