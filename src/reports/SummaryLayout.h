@@ -3,15 +3,9 @@
 #include "db/Dataset.h"
 #include "reports/ReportEngine.h"
 
-// What the four summary layouts share: A4 portrait, the title label at the top, one line per
-// query row and the page number at the foot of every page.
+// What the summary layouts share: lines of 5 mm, the title band, the page number at the foot
+// of every page, column sums over a group's rows.
 namespace SummaryLayout {
-
-struct Column {
-    QString field;
-    double width; // mm
-    QString mask; // empty: general format
-};
 
 constexpr double kLine = 5;
 
@@ -26,8 +20,5 @@ ReportBand pageNumber(int page);
 double sum(const Dataset& ds, const QString& field, int first, int last);
 // The product kind in words: 0 finished goods, anything else blanks.
 QString productKind(const QVariant& naimen);
-
-// The report over what `ds` holds now (no rows when it is closed).
-BandedReport plain(const QString& title, const Dataset& ds, const QVector<Column>& columns);
 
 } // namespace SummaryLayout

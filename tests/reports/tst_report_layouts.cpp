@@ -1,5 +1,6 @@
 // The printed summary reports read back from their PDF: bands per worker, the footers' sums, and
 // the grand totals against the shift records summed in SQL on their own.
+#include "reports/Unit16.h"
 #include "reports/Unit17.h"
 #include "reports/Unit20.h"
 #include "reports/Unit21.h"
@@ -158,6 +159,34 @@ private slots:
         QCOMPARE(auxLine.size(), 1);
         QCOMPARE(auxLine[0].mid(1),
                  (QStringList{QString::number(aux, 'f', 2), QString::number(aux / 1.2, 'f', 2)}));
+    }
+
+    // Workers report: a band per worker id under his name, his auxiliary money added to his pay,
+    // the grand totals as summed in SQL.
+    void workers() {
+        Plant plant;
+        const QString text = printed(*Form16, Form16->t_Report);
+        QCOMPARE(linesWith(text, "Иванов И.И.").size(), 2);
+        QVERIFY(!text.contains("Петров"));
+        // Иванов 21: pay 25 and 600 of auxiliary work.
+        const QList<QStringList> withAux = linesWith(text, "625.000");
+        QCOMPARE(withAux.size(), 1);
+        QCOMPARE(withAux[0], (QStringList{"625.000", "520.833"}));
+        const double pay =
+            plant.db
+                .scalar("select sum((s.kol_vo-s.brak)*s.cena) from accounts_dep.smena s where "
+                        "s.data>='2024-03-01' and s.data<'2024-04-01' and exists (select 1 from "
+                        "cmn_contractor.person p where p.s_code::integer=s.w_id)")
+                .toDouble();
+        const double aux = plant.db
+                               .scalar("select sum(cnt*price) from accounts_dep.fatigue where "
+                                       "d_date>='2024-03-01' and d_date<'2024-04-01' and id_o=7777")
+                               .toDouble();
+        QCOMPARE(linesWith(text, "Хоз.р.:").last().mid(1),
+                 (QStringList{QString::number(aux, 'f', 2), QString::number(aux / 1.2, 'f', 2)}));
+        QCOMPARE(
+            linesWith(text, "Итого:").last().mid(1),
+            (QStringList{QString::number(pay + aux, 'f', 2), QString::number((pay + aux) / 1.2, 'f', 2)}));
     }
 
     // Product report: good pieces and boxes, colours in words, totals as summed in SQL.
