@@ -161,6 +161,65 @@ private slots:
                  (QStringList{QString::number(aux, 'f', 2), QString::number(aux / 1.2, 'f', 2)}));
     }
 
+    // The detailed workers report sums a worker's auxiliary work once for him; it prints the
+    // same as the statement that looks his sums up again on each of his lines.
+    void detailedWorkersSumsOncePerWorker() {
+        Plant plant;
+        Fixtures::addProductOperation(plant.db, 602, QStringLiteral("КР-2"), 702, 803,
+                                      QStringLiteral("Резка"));
+        plant.db.exec("update accounts_dep.oper set naimen=1 where id=702");
+        Fixtures::ShiftRecord r{21, 602, 702, QDate(2024, 3, 7)};
+        r.color = 1;
+        Fixtures::addShiftRecord(plant.db, r);
+        plant.db.exec(
+            "insert into accounts_dep.fatigue(id_nom, id_o, id_p, d_date, cnt, price, i_night) values"
+            "(2, 7777, 21, '2024-03-12', 3, 120, 1), (2, 7778, 21, '2024-03-13', 5, 200, 0),"
+            "(2, 7778, 21, '2024-03-14', 2, 210, 1), (2, 7778, 22, '2024-03-15', 6, 180, 0),"
+            "(2, 7778, 22, '2024-04-01', 6, 180, 0)");
+        QStringList perLine{
+            "select smena.w_id, s_caption fio, izdel.marka, vid_oper.vid, oper.naimen, sum(time) as "
+            "sum_time,",
+            "sum(smena.kol_vo)::numeric(15,2) as kolvo, sum(smena.brak) as brk, sum((kol_vo-brak)*",
+            "smena.cena)::numeric(15,2) as summa, color, "
+            "sum(prize*(kol_vo-brak)*smena.cena/100)::numeric(15,2) as s_prize,"};
+        const auto sub = [](const char* what, int from, const char* filter, const char* name) {
+            return QStringLiteral(
+                       "(select coalesce(sum(%1),0)::numeric(15,2) %5 from accounts_dep.fatigue f where "
+                       "f.d_date<:data%2 and f.d_date>=:data%3 and %4),")
+                .arg(what)
+                .arg(from + 1)
+                .arg(from)
+                .arg(filter, name);
+        };
+        perLine << sub("f.cnt*f.price", 1, "f.id_p=smena.w_id and f.id_o=7777 and f.i_night=0", "f_sum7")
+                << sub("f.cnt*f.price", 3, "f.id_p=smena.w_id and f.id_o=7777 and f.i_night=1", "f_sum7_n")
+                << sub("f.cnt*f.price", 5, "f.id_p=smena.w_id and f.id_o=7778 and f.i_night=0", "f_sum8")
+                << sub("f.cnt*f.price", 7, "f.id_p=smena.w_id and f.id_o=7778 and f.i_night=1", "f_sum8_n")
+                << sub("f.cnt", 11, "f.id_p=smena.w_id and f.id_o=7777 and f.i_night=0", "f_sum7h")
+                << sub("f.cnt", 13, "f.id_p=smena.w_id and f.id_o=7777 and f.i_night=1", "f_sum7h_n")
+                << sub("f.cnt", 15, "f.id_p=smena.w_id and f.id_o=7778 and f.i_night=0", "f_sum8h")
+                << sub("f.cnt", 17, "f.id_p=smena.w_id and f.id_o=7778 and f.i_night=1", "f_sum8h_n")
+                << sub("f.cnt*f.price", 19, "f.id_o=7777", "f_sum7_all");
+        QString last = sub("f.cnt*f.price", 21, "f.id_o=7778", "f_sum8_all");
+        last.chop(1);
+        perLine
+            << last
+            << "from cmn_contractor.person person,accounts_dep.izdel,accounts_dep.oper,accounts_dep.smena,"
+               "accounts_dep.vid_oper "
+            << "where smena.o_id=oper.id and smena.w_id=s_code::integer and smena.i_id=izdel.id "
+            << "and oper.vid=vid_oper.id and smena.data<:data10 and smena.data>=:data9 "
+            << "group by fio, marka,vid_oper.vid, oper.naimen, color, smena.w_id "
+            << "order by fio, smena.w_id, marka, vid_oper.vid, oper.naimen";
+        const QString once = plant.detailedWorkers();
+        QCOMPARE(linesWith(once, "Хоз. раб. (нч.)").value(0).mid(3), (QStringList{"3", "360", "300"}));
+        const QString ours = Form20->w_Report.sql();
+        Form20->w_Report.setSqlLines(perLine);
+        const QString looked = plant.detailedWorkers();
+        Form20->w_Report.setSql(ours);
+        QVERIFY(!looked.isEmpty());
+        QCOMPARE(once, looked);
+    }
+
     // Workers report: a band per worker id under his name, his auxiliary money added to his pay,
     // the grand totals as summed in SQL.
     void workers() {
