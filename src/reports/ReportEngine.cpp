@@ -128,11 +128,12 @@ int BandedReport::preview() const {
     dialog.setWindowTitle(title);
     QObject::connect(&dialog, &QPrintPreviewDialog::paintRequested, &dialog,
                      [this](QPrinter* target) { render(target); });
-    // The whole page in view, the window over the whole screen, as the office reads a timesheet.
-    if (auto* fitPage = dialog.findChild<QAction*>(QStringLiteral("fitPageAction")))
-        fitPage->trigger();
+    // The window over the whole screen, zoomed to the whole page or to the page's width.
+    const QString zoom = previewFitsWidth ? QStringLiteral("fitWidthAction") : QStringLiteral("fitPageAction");
+    if (auto* fit = dialog.findChild<QAction*>(zoom))
+        fit->trigger();
     else if (auto* view = dialog.findChild<QPrintPreviewWidget*>())
-        view->fitInView();
+        previewFitsWidth ? view->fitToWidth() : view->fitInView();
     // Sized to the screen as well, for desktops whose window manager does not maximise.
     if (const QScreen* screen = QGuiApplication::primaryScreen())
         dialog.setGeometry(screen->availableGeometry());

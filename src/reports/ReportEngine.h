@@ -51,6 +51,9 @@ public:
     double marginMm = 10;
     double fontPoints = 8;
     QString title; // the preview window's caption and the PDF's title
+    // How the preview opens: the whole page in view (the monthly timesheet), or the page's
+    // width filling the window (the summary reports, read down their many pages).
+    bool previewFitsWidth = false;
 
     int rowCount = 0; // detail lines
     std::function<ReportBand()> reportHeader;
@@ -69,7 +72,8 @@ public:
     bool render(QPagedPaintDevice* device) const;
     // Writes the report to a PDF file; false when the file cannot be written.
     bool writePdf(const QString& path) const;
-    // Shows the print preview (maximised, the whole page in view) modally; the user prints from it.
+    // Shows the print preview (maximised, zoomed as previewFitsWidth says) modally; the user
+    // prints from it.
     int preview() const;
 
     // A number as a report mask writes it: "#0" whole, "#0.00" two decimals, "#0.000" three.

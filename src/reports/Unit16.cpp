@@ -136,7 +136,9 @@ BandedReport TForm16::report() const {
 }
 
 int TForm16::Preview() const {
-    return report().preview();
+    BandedReport r = report();
+    r.previewFitsWidth = true;
+    return r.preview();
 }
 
 bool TForm16::writePdf(const QString& path) const {

@@ -90,7 +90,9 @@ BandedReport TForm17::report() const {
 }
 
 int TForm17::Preview() const {
-    return report().preview();
+    BandedReport r = report();
+    r.previewFitsWidth = true;
+    return r.preview();
 }
 
 bool TForm17::writePdf(const QString& path) const {

@@ -232,7 +232,9 @@ BandedReport TForm20::report() const {
 }
 
 int TForm20::Preview() const {
-    return report().preview();
+    BandedReport r = report();
+    r.previewFitsWidth = true;
+    return r.preview();
 }
 
 bool TForm20::writePdf(const QString& path) const {

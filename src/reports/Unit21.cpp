@@ -93,7 +93,9 @@ BandedReport TForm21::report() const {
 }
 
 int TForm21::Preview() const {
-    return report().preview();
+    BandedReport r = report();
+    r.previewFitsWidth = true;
+    return r.preview();
 }
 
 bool TForm21::writePdf(const QString& path) const {
