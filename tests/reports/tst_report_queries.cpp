@@ -28,7 +28,8 @@ void bindPeriod(Dataset& ds) {
 using Query = std::function<Dataset*()>;
 
 // Two namesakes (ids 21 and 22), one of them with auxiliary work; records under an id that is
-// no person's code (9023); a product whose operation carries an old rate different from the records' price.
+// no person's code (9023), missing from the workers reports and counted in the product reports,
+// one of them on the period's first day; a product whose operation carries an old rate different from the records' price.
 struct Plant : LoggedIn {
     Plant() {
         Fixtures::addWorker(db, 21, QStringLiteral("Иванов И.И."));
@@ -40,7 +41,8 @@ struct Plant : LoggedIn {
         record(22, 601, 701, QDate(2024, 3, 5), 20, 0, 3.0);
         record(21, 602, 702, QDate(2024, 3, 6), 5, 0, 4.0);
         record(9023, 601, 701, QDate(2024, 3, 7), 7, 0, 1.0);
-        record(21, 601, 701, QDate(2024, 4, 1), 100, 0, 1.0);  // after the period
+        record(21, 601, 701, QDate(2024, 4, 1), 100, 0, 1.0);  // the day after the period: not counted
+        record(9023, 602, 702, QDate(2024, 3, 1), 2, 0, 1.0);  // its first day: counted
         Fixtures::addAuxRecord(db, 21, QDate(2024, 3, 11), 4); // 4 h at 150
         Fixtures::addAuxRecord(db, 21, QDate(2024, 2, 29), 4); // before the period
     }
@@ -93,7 +95,7 @@ private slots:
                                  << "kolvo" << 34.0 << "summa" << (9 * 2.0 + 20 * 3.0 + 5 * 4.0);
         QTest::newRow("products") << Query([] { return &Form17->t_Report; })
                                   << QStringList{"kolvo", "vid", "nom", "naimen", "color", "mass"} << "kolvo"
-                                  << 41.0 << QString() << 0.0;
+                                  << 43.0 << QString() << 0.0;
         // Pieces made, rejects included: 10+20+5.
         QTest::newRow("detailed workers")
             << Query([] { return &Form20->w_Report; })
@@ -105,7 +107,7 @@ private slots:
         QTest::newRow("detailed products")
             << Query([] { return &Form21->i_Report; })
             << QStringList{"marka", "vid", "naimen", "nom", "kolvo", "brk", "summa", "color", "mass"}
-            << "kolvo" << 42.0 << "summa" << (9 * 2.0 + 20 * 3.0 + 5 * 4.0 + 7 * 1.0);
+            << "kolvo" << 44.0 << "summa" << (9 * 2.0 + 20 * 3.0 + 5 * 4.0 + 7 * 1.0 + 2 * 1.0);
     }
     void opensWithDatesBound() {
         QFETCH(Query, query);
