@@ -3,6 +3,7 @@
 #include "db/Unit6.h"
 #include "export/SpreadsheetWriter.h"
 #include "timesheets/MonthRebuild.h"
+#include "timesheets/PeriodLists.h"
 #include "timesheets/TimesheetPeriod.h"
 #include "ui/BusyWindow.h"
 #include "ui/DataGrid.h"
@@ -196,13 +197,8 @@ TForm27::TForm27(QWidget* parent)
         DBGrid1->setColumnWidth(c, 72);
     DBGrid1->horizontalHeader()->setStretchLastSection(true);
 
-    ComboBox1 = new QComboBox(this);
-    ComboBox1->setObjectName(QStringLiteral("ComboBox1"));
-    ComboBox1->setAccessibleName(QStringLiteral("Месяц"));
-    ComboBox1->addItems(TimesheetPeriod::monthNames());
-    DBLookupComboBox1 = new QComboBox(this);
-    DBLookupComboBox1->setObjectName(QStringLiteral("DBLookupComboBox1"));
-    DBLookupComboBox1->setAccessibleName(QStringLiteral("Год"));
+    ComboBox1 = PeriodLists::makeMonthList(this);
+    DBLookupComboBox1 = PeriodLists::makeYearList(this);
 
     auto* panel = new QHBoxLayout;
     panel->addWidget(ComboBox1);
@@ -271,25 +267,17 @@ DatasetModel* TForm27::modelOf(const Dataset& ds) const {
 }
 
 int TForm27::month() const {
-    return ComboBox1->currentIndex() + 1;
+    return PeriodLists::month(ComboBox1);
 }
 
 int TForm27::year() const {
-    return DBLookupComboBox1->currentData().toInt();
+    return PeriodLists::year(DBLookupComboBox1);
 }
 
 QString TForm27::timesheetName() const {
     QString name = windowTitle();
     name.chop(QStringLiteral(" (27)").size());
     return name;
-}
-
-void TForm27::fillYears(int asked) {
-    const QSignalBlocker quiet(DBLookupComboBox1);
-    DBLookupComboBox1->clear();
-    for (int y : TimesheetPeriod::yearList(TimesheetPeriod::yearsInHoursGrid(), asked))
-        DBLookupComboBox1->addItem(QString::number(y), y);
-    DBLookupComboBox1->setCurrentIndex(DBLookupComboBox1->findData(asked));
 }
 
 void TForm27::showColumnsOfMode(bool nightShown, bool perHourShown) {
@@ -323,7 +311,7 @@ int TForm27::openForMode(FormBase* caller, int mode) {
         const QSignalBlocker quiet(ComboBox1);
         ComboBox1->setCurrentIndex(today.month() - 1);
     }
-    fillYears(today.year());
+    PeriodLists::fillYears(DBLookupComboBox1, today.year());
     SelectMonth();
 
     const int result = caller ? caller->showChild(this) : Messages::execModal(this);

@@ -70,7 +70,6 @@ protected:
 
 private:
     DatasetModel* modelOf(const Dataset& ds) const;
-    void fillYears(int asked);
     void openTimesheet();
     void openTotals();
     void prepareDayColumns();

@@ -2,6 +2,7 @@
 
 #include "db/Unit6.h"
 #include "export/SpreadsheetWriter.h"
+#include "timesheets/PeriodLists.h"
 #include "timesheets/TimesheetPeriod.h"
 #include "ui/BusyWindow.h"
 #include "ui/GroupedGrid.h"
@@ -88,13 +89,8 @@ TForm30::TForm30(QWidget* parent) : FormBase(parent), H_Tabel(conn(), kPayrollSq
     DBGridEh1->setColumnWidth(kSumColumn, 120);
     DBGridEh1->horizontalHeader()->setStretchLastSection(true);
 
-    ComboBox1 = new QComboBox(this);
-    ComboBox1->setObjectName(QStringLiteral("ComboBox1"));
-    ComboBox1->setAccessibleName(QStringLiteral("Месяц"));
-    ComboBox1->addItems(TimesheetPeriod::monthNames());
-    DBLookupComboBox1 = new QComboBox(this);
-    DBLookupComboBox1->setObjectName(QStringLiteral("DBLookupComboBox1"));
-    DBLookupComboBox1->setAccessibleName(QStringLiteral("Год"));
+    ComboBox1 = PeriodLists::makeMonthList(this);
+    DBLookupComboBox1 = PeriodLists::makeYearList(this);
 
     Button1 = makeButton("Button1", QStringLiteral("Обновить"));
     Button2 = makeButton("Button2", QStringLiteral("Excel"));
@@ -128,19 +124,11 @@ TForm30::~TForm30() {
 }
 
 int TForm30::month() const {
-    return ComboBox1->currentIndex() + 1;
+    return PeriodLists::month(ComboBox1);
 }
 
 int TForm30::year() const {
-    return DBLookupComboBox1->currentData().toInt();
-}
-
-void TForm30::fillYears(int asked) {
-    const QSignalBlocker quiet(DBLookupComboBox1);
-    DBLookupComboBox1->clear();
-    for (int y : TimesheetPeriod::yearList(TimesheetPeriod::yearsInHoursGrid(), asked))
-        DBLookupComboBox1->addItem(QString::number(y), y);
-    DBLookupComboBox1->setCurrentIndex(DBLookupComboBox1->findData(asked));
+    return PeriodLists::year(DBLookupComboBox1);
 }
 
 int TForm30::openFromMenu(FormBase* caller) {
@@ -149,7 +137,7 @@ int TForm30::openFromMenu(FormBase* caller) {
         const QSignalBlocker quiet(ComboBox1);
         ComboBox1->setCurrentIndex(today.month() - 1);
     }
-    fillYears(today.year());
+    PeriodLists::fillYears(DBLookupComboBox1, today.year());
     SelectMonth();
     const int result = caller ? caller->showChild(this) : Messages::execModal(this);
     H_Tabel.close();

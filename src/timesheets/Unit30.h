@@ -47,7 +47,6 @@ protected:
     void done(int result) override;
 
 private:
-    void fillYears(int asked);
 
     GroupedModel* m_model = nullptr;
     QString m_lastExport;

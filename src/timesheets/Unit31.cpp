@@ -2,6 +2,7 @@
 
 #include "db/Unit6.h"
 #include "export/SpreadsheetWriter.h"
+#include "timesheets/PeriodLists.h"
 #include "timesheets/TimesheetPeriod.h"
 #include "ui/BusyWindow.h"
 #include "ui/GroupedGrid.h"
@@ -151,13 +152,8 @@ TForm31::TForm31(QWidget* parent)
         DBGridEh1->setColumnWidth(c, 72);
     DBGridEh1->horizontalHeader()->setStretchLastSection(true);
 
-    ComboBox1 = new QComboBox(this);
-    ComboBox1->setObjectName(QStringLiteral("ComboBox1"));
-    ComboBox1->setAccessibleName(QStringLiteral("Месяц"));
-    ComboBox1->addItems(TimesheetPeriod::monthNames());
-    DBLookupComboBox1 = new QComboBox(this);
-    DBLookupComboBox1->setObjectName(QStringLiteral("DBLookupComboBox1"));
-    DBLookupComboBox1->setAccessibleName(QStringLiteral("Год"));
+    ComboBox1 = PeriodLists::makeMonthList(this);
+    DBLookupComboBox1 = PeriodLists::makeYearList(this);
 
     Button1 = makeButton("Button1", QStringLiteral("Обновить"));
     Button2 = makeButton("Button2", QStringLiteral("Excel"));
@@ -202,25 +198,17 @@ GroupedModel* TForm31::grouped() const {
 }
 
 int TForm31::month() const {
-    return ComboBox1->currentIndex() + 1;
+    return PeriodLists::month(ComboBox1);
 }
 
 int TForm31::year() const {
-    return DBLookupComboBox1->currentData().toInt();
+    return PeriodLists::year(DBLookupComboBox1);
 }
 
 QString TForm31::timesheetName() const {
     QString name = windowTitle();
     name.chop(QStringLiteral(" (31)").size());
     return name;
-}
-
-void TForm31::fillYears(int asked) {
-    const QSignalBlocker quiet(DBLookupComboBox1);
-    DBLookupComboBox1->clear();
-    for (int y : TimesheetPeriod::yearList(TimesheetPeriod::yearsInHoursGrid(), asked))
-        DBLookupComboBox1->addItem(QString::number(y), y);
-    DBLookupComboBox1->setCurrentIndex(DBLookupComboBox1->findData(asked));
 }
 
 int TForm31::openForMode(FormBase* caller, int mode) {
@@ -236,7 +224,7 @@ int TForm31::openForMode(FormBase* caller, int mode) {
         const QSignalBlocker quiet(ComboBox1);
         ComboBox1->setCurrentIndex(today.month() - 1);
     }
-    fillYears(today.year());
+    PeriodLists::fillYears(DBLookupComboBox1, today.year());
     SelectMonth();
 
     const int result = caller ? caller->showChild(this) : Messages::execModal(this);

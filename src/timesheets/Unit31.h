@@ -56,7 +56,6 @@ protected:
 
 private:
     GroupedModel* modelOf(const Dataset& ds) const;
-    void fillYears(int asked);
     void openTimesheet();
     void colourDayColumns();
     QString timesheetName() const;

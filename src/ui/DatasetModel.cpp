@@ -97,12 +97,10 @@ void DatasetModel::setColumnColour(int column, const QColor& colour) {
         emit dataChanged(index(0, column), index(rowCount() - 1, column), {Qt::ForegroundRole});
 }
 
-QVariant DatasetModel::headerData(int section, Qt::Orientation orientation, int role) const {
-    if (orientation != Qt::Horizontal || section < 0 || section >= m_columns.size())
-        return QAbstractTableModel::headerData(section, orientation, role);
+QVariant DatasetModel::titleData(const QString& title, const QColor& colour, int role) {
     switch (role) {
     case Qt::DisplayRole:
-        return m_columns[section].title;
+        return title;
     case Qt::TextAlignmentRole:
         return int(Qt::AlignCenter);
     case Qt::FontRole: {
@@ -111,8 +109,14 @@ QVariant DatasetModel::headerData(int section, Qt::Orientation orientation, int 
         return f;
     }
     case Qt::ForegroundRole:
-        return m_columns[section].colour.isValid() ? QVariant(m_columns[section].colour) : QVariant();
+        return colour.isValid() ? QVariant(colour) : QVariant();
     default:
         return {};
     }
+}
+
+QVariant DatasetModel::headerData(int section, Qt::Orientation orientation, int role) const {
+    if (orientation != Qt::Horizontal || section < 0 || section >= m_columns.size())
+        return QAbstractTableModel::headerData(section, orientation, role);
+    return titleData(m_columns[section].title, m_columns[section].colour, role);
 }

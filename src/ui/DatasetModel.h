@@ -49,6 +49,8 @@ public:
     // A price as the office writes it: at least two decimals, a third only when there is one
     // ("#0.00#": 2.5 -> "2.50", 0.125 -> "0.125"); empty for no value.
     static QString priceText(const QVariant& value);
+    // A column title as every grid of the program shows it: centred, bold, in `colour` when valid.
+    static QVariant titleData(const QString& title, const QColor& colour, int role);
 
 private:
     Dataset& m_ds;

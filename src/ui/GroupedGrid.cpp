@@ -100,24 +100,8 @@ QVariant GroupedModel::data(const QModelIndex& index, int role) const {
 QVariant GroupedModel::headerData(int section, Qt::Orientation orientation, int role) const {
     if (orientation != Qt::Horizontal || section < 0 || section >= m_columns.size())
         return QAbstractTableModel::headerData(section, orientation, role);
-    switch (role) {
-    case Qt::DisplayRole:
-        return m_columns[section].title;
-    case Qt::TextAlignmentRole:
-        return int(Qt::AlignCenter);
-    case Qt::FontRole: {
-        QFont f;
-        f.setBold(true);
-        return f;
-    }
-    case Qt::ForegroundRole: {
-        const QColor colour =
-            m_titleColours[section].isValid() ? m_titleColours[section] : m_columns[section].colour;
-        return colour.isValid() ? QVariant(colour) : QVariant();
-    }
-    default:
-        return {};
-    }
+    const QColor colour = m_titleColours[section].isValid() ? m_titleColours[section] : m_columns[section].colour;
+    return DatasetModel::titleData(m_columns[section].title, colour, role);
 }
 
 GroupedGrid::GroupedGrid(QWidget* parent) : QTableView(parent) {
