@@ -4,7 +4,10 @@
 
 #include "ui/Messages.h"
 
+#include <QElapsedTimer>
+
 #include <algorithm>
+#include <functional>
 #include <cstdio>
 #include <vector>
 
@@ -30,4 +33,16 @@ inline double percentile(std::vector<double> v, double p) {
 
 inline double median(std::vector<double> v) {
     return percentile(std::move(v), 0.5);
+}
+
+// The median of `runs` timings of `f`, in ms.
+inline double timed(int runs, const std::function<void()>& f) {
+    std::vector<double> ms;
+    for (int i = 0; i < runs; ++i) {
+        QElapsedTimer t;
+        t.start();
+        f();
+        ms.push_back(t.nsecsElapsed() / 1e6);
+    }
+    return median(ms);
 }

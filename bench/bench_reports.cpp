@@ -23,17 +23,6 @@
 
 namespace {
 
-double timed(int runs, const std::function<void()>& f) {
-    std::vector<double> ms;
-    for (int i = 0; i < runs; ++i) {
-        QElapsedTimer t;
-        t.start();
-        f();
-        ms.push_back(t.nsecsElapsed() / 1e6);
-    }
-    return median(ms);
-}
-
 // Odd parameters the period's first day, even ones the first day after it.
 void bindPeriod(Dataset& ds, int count, const QDate& first, const QDate& after) {
     for (int n = 1; n <= count; ++n)

@@ -44,18 +44,6 @@ public:
     QHash<QDialog*, std::function<void()>> inWindow;
 };
 
-// The median of `runs` timings of `f`, in ms.
-double timed(int runs, const std::function<void()>& f) {
-    std::vector<double> ms;
-    for (int i = 0; i < runs; ++i) {
-        QElapsedTimer t;
-        t.start();
-        f();
-        ms.push_back(t.nsecsElapsed() / 1e6);
-    }
-    return median(ms);
-}
-
 } // namespace
 
 int main(int argc, char* argv[]) {
