@@ -1,5 +1,6 @@
 #include "reports/ReportEngine.h"
 
+#include "ui/BusyWindow.h"
 #include "ui/Messages.h"
 
 #include <QAction>
@@ -10,6 +11,7 @@
 #include <QGuiApplication>
 #include <QPrintPreviewDialog>
 #include <QScreen>
+#include <QTimer>
 #include <QPrintPreviewWidget>
 #include <QPrinter>
 
@@ -33,6 +35,11 @@ QVector<QVector<PlacedBand>> BandedReport::pages() const {
             const ReportBand heading = pageHeader();
             out.back().push_back({0, heading});
             y = heading.height;
+        }
+        if (continuationHeader && out.size() > 1) {
+            const ReportBand heading = continuationHeader();
+            out.back().push_back({y, heading});
+            y += heading.height;
         }
         headingEnd = y;
     };
@@ -123,7 +130,10 @@ int BandedReport::preview() const {
     QPrinter printer(QPrinter::HighResolution);
     printer.setPageLayout(pageLayout());
     printer.setDocName(title);
+    // The hourglass while the pages are laid out and drawn, until the preview takes input.
+    WaitCursor hourglass;
     QPrintPreviewDialog dialog(&printer);
+    QTimer::singleShot(0, &dialog, [&hourglass] { hourglass.release(); });
     dialog.setObjectName(QStringLiteral("PrintPreview"));
     dialog.setWindowTitle(title);
     QObject::connect(&dialog, &QPrintPreviewDialog::paintRequested, &dialog,

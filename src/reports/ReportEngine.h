@@ -42,9 +42,10 @@ struct ReportGroup {
 
 // A printed report of the office, laid out band by band down A4 pages, previewed or saved as PDF.
 //
-// Order of bands: report heading, page heading (on every page), group headings on a change of
-// key, detail lines, group footers, report footer; the page footer sits at the foot of every
-// page. Pages are A4, portrait or landscape, with 10 mm margins.
+// Order of bands: report heading, page heading (on every page), the continuation heading (on
+// every page but the first), group headings on a change of key, detail lines, group footers,
+// report footer; the page footer sits at the foot of every page. Pages are A4, portrait or
+// landscape, with 10 mm margins.
 class BandedReport {
 public:
     QPageLayout::Orientation orientation = QPageLayout::Portrait;
@@ -58,6 +59,9 @@ public:
     int rowCount = 0; // detail lines
     std::function<ReportBand()> reportHeader;
     std::function<ReportBand()> pageHeader;
+    // The heading of every page after the first (the title and column titles again), so a page
+    // read on its own says what it is.
+    std::function<ReportBand()> continuationHeader;
     QVector<ReportGroup> groups; // outermost first
     std::function<ReportBand(int row)> detail;
     std::function<ReportBand()> reportFooter;

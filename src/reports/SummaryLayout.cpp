@@ -19,6 +19,16 @@ ReportBand titleBand(const QString& title) {
     return ReportBand{8, {text(0, 190, title, 0, true)}};
 }
 
+ReportBand continuation(const QString& title, QVector<ReportCell> columnTitles) {
+    ReportBand b{kLine + 1, {text(0, 190, title.trimmed())}};
+    if (!columnTitles.isEmpty()) b.height += kLine;
+    for (ReportCell& c : columnTitles) {
+        c.top += kLine;
+        b.cells << c;
+    }
+    return b;
+}
+
 ReportBand pageNumber(int page) {
     return ReportBand{kLine, {number(0, 190, QStringLiteral("Страница %1").arg(page))}};
 }

@@ -14,6 +14,9 @@ ReportCell text(double left, double width, const QString& value, int line = 0, b
 ReportCell number(double left, double width, const QString& value, int line = 0, bool bold = false);
 // The title band with the title label.
 ReportBand titleBand(const QString& title);
+// The heading of the pages after the first: the title again, plain, with the layout's column
+// titles (placed on their first line) under it.
+ReportBand continuation(const QString& title, QVector<ReportCell> columnTitles = {});
 // The page number at the right of the page's foot.
 ReportBand pageNumber(int page);
 // The sum of a column over rows first..last.

@@ -70,6 +70,7 @@ BandedReport TForm16::report() const {
     r.rowCount = ds->isOpen() ? ds->recordCount() : 0;
     const QString title = QRLabel1;
     r.reportHeader = [title] { return titleBand(title); };
+    r.continuationHeader = [title] { return continuation(title); };
     const auto value = [ds](int row, const char* field) { return ds->valueAt(row, QLatin1String(field)); };
     // Bands by the worker's id: two people of the same name are two workers.
     ReportGroup worker;

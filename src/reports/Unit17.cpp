@@ -48,14 +48,18 @@ BandedReport TForm17::report() const {
     const Dataset* ds = &t_Report;
     r.rowCount = ds->isOpen() ? ds->recordCount() : 0;
     const QString title = QRLabel1;
-    r.reportHeader = [title] {
+    const QVector<ReportCell> columnTitles{number(130, 30, QStringLiteral("Коробки"), 0, true),
+                                           number(160, 30, QStringLiteral("Количество"), 0, true)};
+    r.reportHeader = [title, columnTitles] {
         ReportBand b{13, {text(0, 190, title, 0, true)}};
-        b.cells << number(130, 30, QStringLiteral("Коробки"), 1, true)
-                << number(160, 30, QStringLiteral("Количество"), 1, true);
         b.cells[0].height = 8;
-        b.cells[1].top = b.cells[2].top = 8;
+        for (ReportCell c : columnTitles) {
+            c.top = 8;
+            b.cells << c;
+        }
         return b;
     };
+    r.continuationHeader = [title, columnTitles] { return continuation(title, columnTitles); };
     const auto value = [ds](int row, const char* field) { return ds->valueAt(row, QLatin1String(field)); };
     ReportGroup nom;
     nom.key = [value](int row) { return value(row, "nom"); };

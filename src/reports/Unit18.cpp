@@ -47,7 +47,10 @@ void runReport(const TForm18& window, Layout& layout, Dataset& ds, int params, Q
     ds.close();
     window.bindPeriod(ds, params);
     window.applyKindFilter(ds);
-    ds.open();
+    {
+        WaitCursor hourglass; // a year of shift records takes a while
+        ds.open();
+    }
     label = window.reportTitle(name);
     layout.Preview();
     ds.close();

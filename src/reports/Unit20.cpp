@@ -1,6 +1,7 @@
 #include "reports/Unit20.h"
 
 #include "db/Unit6.h"
+#include "reports/SummaryLayout.h"
 
 TForm20* Form20 = nullptr;
 
@@ -150,6 +151,7 @@ BandedReport TForm20::report() const {
     r.rowCount = ds->isOpen() ? ds->recordCount() : 0;
     const QString title = QRLabel1;
     r.reportHeader = [title] { return ReportBand{8, {at(0, 190, title, 0, true)}}; };
+    r.continuationHeader = [title] { return SummaryLayout::continuation(title); };
     const auto value = [ds](int row, const char* field) { return ds->valueAt(row, QLatin1String(field)); };
     // Bands by the worker's id: two people of the same name are two workers.
     ReportGroup worker;

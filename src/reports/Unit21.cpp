@@ -44,18 +44,20 @@ BandedReport TForm21::report() const {
     const Dataset* ds = &i_Report;
     r.rowCount = ds->isOpen() ? ds->recordCount() : 0;
     const QString title = QRLabel1;
-    r.reportHeader = [title] {
+    QVector<ReportCell> columnTitles;
+    for (const QString& t :
+         {QStringLiteral("Брак"), QStringLiteral("Коробки"), QStringLiteral("Кол-во"), QStringLiteral("Сумма")})
+        columnTitles << number(110 + 20 * columnTitles.size(), 20, t, 0, true);
+    r.reportHeader = [title, columnTitles] {
         ReportBand b{13, {text(0, 190, title, 0, true)}};
         b.cells[0].height = 8;
-        int col = 0;
-        for (const QString& t : {QStringLiteral("Брак"), QStringLiteral("Коробки"), QStringLiteral("Кол-во"),
-                                 QStringLiteral("Сумма")}) {
-            ReportCell c = number(110 + 20 * col++, 20, t, 0, true);
+        for (ReportCell c : columnTitles) {
             c.top = 8;
             b.cells << c;
         }
         return b;
     };
+    r.continuationHeader = [title, columnTitles] { return continuation(title, columnTitles); };
     const auto value = [ds](int row, const char* field) { return ds->valueAt(row, QLatin1String(field)); };
     ReportGroup nom;
     nom.key = [value](int row) { return value(row, "nom"); };

@@ -18,6 +18,7 @@ BandedReport groupedReport(const QStringList& groupOfRow) {
     r.rowCount = int(groupOfRow.size());
     r.reportHeader = [] { return line("Сводка", 10); };
     r.pageHeader = [] { return line("Марка"); };
+    r.continuationHeader = [] { return line("Сводка (дальше)"); };
     r.groups << ReportGroup{
         [groupOfRow](int row) { return QVariant(groupOfRow[row]); },
         [groupOfRow](int first) { return line("Группа " + groupOfRow[first]); },
@@ -52,8 +53,8 @@ private slots:
         QCOMPARE(pages[0].last().top, 272.0);
     }
 
-    // Lines that do not fit go on to the next page under the page heading again; the report
-    // heading stays on the first page; every page has its number.
+    // Lines that do not fit go on to the next page under the page heading again and the
+    // continuation heading; the report heading stays on the first page; every page has its number.
     void pageBreaks() {
         QStringList groups;
         for (int i = 0; i < 60; ++i)
@@ -63,6 +64,7 @@ private slots:
         for (int p = 0; p < 2; ++p) {
             const QStringList t = texts(pages[p]);
             QCOMPARE(t.first(), QStringLiteral("Марка"));
+            QCOMPARE(t.at(1), p == 0 ? QStringLiteral("Сводка") : QStringLiteral("Сводка (дальше)"));
             QCOMPARE(t.last(), QStringLiteral("Страница %1").arg(p + 1));
             QCOMPARE(t.count("Сводка"), p == 0 ? 1 : 0);
             for (const PlacedBand& b : pages[p]) // nothing runs into the footer

@@ -18,9 +18,9 @@ namespace {
 const QDate kFrom(2024, 3, 1);
 const QDate kTo(2024, 4, 1);
 
-void bindPeriod(Dataset& ds) {
+void bindPeriod(Dataset& ds, const QDate& from = kFrom, const QDate& to = kTo) {
     for (int n = 1; n <= 22; ++n)
-        ds.setParam(QStringLiteral("data%1").arg(n), QDateTime(n % 2 ? kFrom : kTo, QTime(0, 0)));
+        ds.setParam(QStringLiteral("data%1").arg(n), QDateTime(n % 2 ? from : to, QTime(0, 0)));
 }
 
 // The text of a PDF as pdftotext lays it out.
@@ -108,10 +108,12 @@ struct ProductPlant : LoggedIn {
     }
 };
 
-template <typename Layout> QString printed(Layout& layout, Dataset& ds) {
-    bindPeriod(ds);
+template <typename Layout>
+QString printed(Layout& layout, Dataset& ds, const QDate& from = kFrom, const QDate& to = kTo,
+                const QString& title = QStringLiteral("   Отчет за период с 01.03.2024 по 01.04.2024")) {
+    bindPeriod(ds, from, to);
     ds.open();
-    layout.QRLabel1 = QStringLiteral("   Отчет за период с 01.03.2024 по 01.04.2024");
+    layout.QRLabel1 = title;
     QTemporaryDir dir;
     const QString path = dir.filePath("report.pdf");
     const bool written = layout.writePdf(path);
@@ -285,6 +287,64 @@ private slots:
         QFETCH(int, color);
         QFETCH(QString, text);
         QCOMPARE(TForm17::colourText(color), text);
+    }
+
+    // Last month of the demo plant: every report runs to several pages, each page names the
+    // report again and carries its number, and the grand totals are those summed in SQL.
+    void demoPlant() {
+        LoggedIn plant;
+        plant.db.loadDemoPlant();
+        const QDate to = QDate::currentDate().addDays(1 - QDate::currentDate().day());
+        const QDate from = to.addMonths(-1);
+        const QString period = QStringLiteral(" where s.data>='%1' and s.data<'%2'")
+                                   .arg(from.toString(Qt::ISODate), to.toString(Qt::ISODate));
+        const auto sql = [&](const QString& what, const QString& join = QString()) {
+            return plant.db.scalar("select coalesce(" + what + ",0) from accounts_dep.smena s " + join + period)
+                .toDouble();
+        };
+        const QString byPerson = QStringLiteral(
+            " and exists (select 1 from cmn_contractor.person p where p.s_code::integer=s.w_id)");
+        const QString product = QStringLiteral(" join cmn_gds_and_srv.gds_and_srv g on g.id=s.i_id");
+        const double payByPerson =
+            plant.db
+                .scalar("select coalesce(sum((s.kol_vo-s.brak)*s.cena),0) from accounts_dep.smena s" + period +
+                        byPerson)
+                .toDouble();
+        const double aux = plant.db
+                               .scalar(QStringLiteral("select coalesce(sum(cnt*price),0) from accounts_dep.fatigue "
+                                                      "where d_date>='%1' and d_date<'%2'")
+                                           .arg(from.toString(Qt::ISODate), to.toString(Qt::ISODate)))
+                               .toDouble();
+        QVERIFY(payByPerson > 0 && aux > 0);
+        const QString total = QString::number(payByPerson + aux, 'f', 2);
+
+        struct Printed {
+            const char* name;
+            QString text;
+            QStringList total;
+        };
+        const QString title = QStringLiteral("   Отчет за период");
+        const QList<Printed> reports{
+            {"workers", printed(*Form16, Form16->t_Report, from, to, title),
+             {total, QString::number((payByPerson + aux) / 1.2, 'f', 2)}},
+            {"products", printed(*Form17, Form17->t_Report, from, to, title),
+             {QString::number(qRound(sql("sum(g.massa*(s.kol_vo-s.brak))", product))),
+              QString::number(sql("sum(s.kol_vo-s.brak)"))}},
+            {"detailed workers", printed(*Form20, Form20->w_Report, from, to, title),
+             {total, QString::number((payByPerson + aux) / 1.2, 'f', 2)}},
+            {"detailed products", printed(*Form21, Form21->i_Report, from, to, title),
+             {QString::number(sql("sum(s.brak)")), QString::number(sql("sum(g.massa*s.kol_vo)", product), 'f', 2),
+              QString::number(sql("sum(s.kol_vo)")), QString::number(sql("sum((s.kol_vo-s.brak)*s.cena)"), 'f', 2)}},
+        };
+        for (const Printed& r : reports) {
+            const QStringList pages = r.text.split('\f', Qt::SkipEmptyParts);
+            QVERIFY2(pages.size() > 1, r.name);
+            for (int page = 0; page < pages.size(); ++page) {
+                QVERIFY2(pages[page].trimmed().startsWith(QStringLiteral("Отчет за период")), r.name);
+                QVERIFY2(pages[page].contains(QStringLiteral("Страница %1").arg(page + 1)), r.name);
+            }
+            QCOMPARE(linesWith(r.text, "Итого:").last().mid(1), r.total);
+        }
     }
 
     // An empty period prints the title, zero totals and the page number.

@@ -3,6 +3,7 @@
 #include <QAtomicInt>
 #include <QCoreApplication>
 #include <QFile>
+#include <QProcess>
 #include <QSqlDatabase>
 #include <QSqlError>
 #include <QSqlQuery>
@@ -80,6 +81,17 @@ ConnectionParams TestDatabase::params() const {
 
 void TestDatabase::exec(const QString& sql) const {
     run(QSqlDatabase::database(m_fixtureConn, false), sql);
+}
+
+void TestDatabase::loadDemoPlant() const {
+    QProcess psql;
+    psql.start(QStringLiteral("psql"),
+               {QStringLiteral("-X"), QStringLiteral("-q"), QStringLiteral("-v"), QStringLiteral("ON_ERROR_STOP=1"),
+                QStringLiteral("-h"), readState(QStringLiteral("socket")), QStringLiteral("-p"),
+                QString::number(m_port), QStringLiteral("-U"), QStringLiteral("postgres"), QStringLiteral("-d"),
+                m_name, QStringLiteral("-f"), QStringLiteral(TABEL_DEMO_SQL)});
+    if (!psql.waitForFinished(300000) || psql.exitStatus() != QProcess::NormalExit || psql.exitCode() != 0)
+        qFatal("loading the demo plant failed: %s", psql.readAllStandardError().constData());
 }
 
 QVariant TestDatabase::scalar(const QString& sql) const {

@@ -24,6 +24,8 @@ public:
 
     // Runs SQL as the superuser on this database (test data); fails the test on error.
     void exec(const QString& sql) const;
+    // Loads the demo plant (sql/demo.sql, dated from today) into this database with psql.
+    void loadDemoPlant() const;
     // First column of the first row (invalid when no row).
     QVariant scalar(const QString& sql) const;
     // All rows of a one-column result.
