@@ -108,8 +108,13 @@ bool BandedReport::render(QPagedPaintDevice* device) const {
                                  height * pxPerMm);
                 if (cell.frame) p.drawRect(box);
                 p.setFont(cell.bold ? bold : plain);
-                p.drawText(box.adjusted(padding, 0, -padding, 0), int(cell.alignment) | Qt::TextSingleLine,
-                           cell.text);
+                const QRectF inner = box.adjusted(padding, 0, -padding, 0);
+                // A name longer than its column ends in "…" rather than running over the next
+                // column; numbers (right-aligned) are never shortened.
+                const QString shown = cell.alignment & Qt::AlignRight
+                                          ? cell.text
+                                          : p.fontMetrics().elidedText(cell.text, Qt::ElideRight, int(inner.width()));
+                p.drawText(inner, int(cell.alignment) | Qt::TextSingleLine, shown);
             }
         }
     }
