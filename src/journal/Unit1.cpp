@@ -8,6 +8,8 @@
 #include "db/ReservedIds.h"
 #include "journal/HoursGridUpkeep.h"
 #include "journal/Unit11.h"
+#include "legacy/LegacyImport.h"
+#include "legacy/Maintenance.h"
 #include "reference/Unit26.h"
 #include "reference/Unit3.h"
 #include "reference/Unit4.h"
@@ -19,6 +21,7 @@
 #include "timesheets/Unit27.h"
 #include "timesheets/Unit30.h"
 #include "timesheets/Unit31.h"
+#include "ui/BusyWindow.h"
 #include "ui/DataGrid.h"
 #include "ui/Guard.h"
 #include "ui/Messages.h"
@@ -295,9 +298,11 @@ void TForm1::buildMenu() {
     N12 = MainMenu1->addAction(QStringLiteral("Импорт"));
     N12->setObjectName(QStringLiteral("N12"));
     N12->setVisible(false);
+    connectGuarded(N12, &QAction::triggered, this, &TForm1::N12Click);
     N16 = MainMenu1->addAction(QStringLiteral("Структура БД"));
     N16->setObjectName(QStringLiteral("N16"));
     N16->setVisible(false);
+    connectGuarded(N16, &QAction::triggered, this, &TForm1::N16Click);
 }
 
 bool TForm1::eventFilter(QObject* watched, QEvent* event) {
@@ -528,6 +533,33 @@ void TForm1::N8Click() {
 void TForm1::N10Click() {
     Form18->applyRights(reportRights(Form23 ? Form23->role() : LoginRole::Refused));
     Form18->openFromMenu(this);
+}
+
+void TForm1::N12Click() {
+    const QString main = QLatin1String(TDataModule6::kConnectionName);
+    // Refused before anything is asked when the shift records would be read from the table
+    // they replace.
+    LegacyImport::checkShiftRecordsSource(main);
+    if (!Messages::ask(LegacyImport::confirmation(), QStringLiteral("Импорт"))) return;
+    const QString title = windowTitle();
+    {
+        BusyWindow busy(this);
+        try {
+            LegacyImport::run(main, [this](const QString& caption) {
+                setWindowTitle(caption);
+                QApplication::processEvents();
+            });
+        } catch (...) {
+            setWindowTitle(title); // nothing was transferred
+            throw;
+        }
+    }
+    // The journal shows the transferred shift records; the title keeps the last step's count.
+    reopenAll();
+}
+
+void TForm1::N16Click() {
+    Maintenance::deleteGroup47AuxWork(QLatin1String(TDataModule6::kConnectionName));
 }
 
 void TForm1::N13Click() {

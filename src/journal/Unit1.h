@@ -93,6 +93,8 @@ public:
     void N6Click(); // "Операции"
     void N8Click(); // "Ном. группы"
     void N10Click(); // "Сводные отчеты"
+    void N12Click(); // hidden "Импорт": the transfer from the old database
+    void N16Click(); // hidden "Структура БД": drops the auxiliary work of group 47
     void N13Click(); // "Табель по сменам"
     void N9Click();  // "Табель сделка"
     void N20Click(); // "Табель хоз. работ" → "По людям"

@@ -2,36 +2,26 @@
 
 #include <QAbstractButton>
 #include <QApplication>
+#include <QAbstractItemView>
+#include <QAbstractSpinBox>
 #include <QComboBox>
+#include <QLineEdit>
+#include <QMenuBar>
 #include <QPointer>
 #include <QVector>
 #include <QWidget>
 
-// The hourglass for as long as the object lives (a query opening, a report being laid out).
-class WaitCursor {
-public:
-    WaitCursor() { QApplication::setOverrideCursor(Qt::WaitCursor); }
-    ~WaitCursor() { release(); }
-    // Back to the arrow before the end of the scope; later calls do nothing.
-    void release() {
-        if (m_on) QApplication::restoreOverrideCursor();
-        m_on = false;
-    }
-    WaitCursor(const WaitCursor&) = delete;
-    WaitCursor& operator=(const WaitCursor&) = delete;
+#include "ui/WaitCursor.h"
 
-private:
-    bool m_on = true;
-};
-
-// While a long command of a window runs (an export, a rebuild): the hourglass, and the
-// window's buttons and choice lists (month, year) switched off, so that nothing is started
-// twice and the data being read is not reopened; all back as they were however it ends.
+// While a long command of a window runs (an export, a rebuild, the transfer from the old
+// database): the hourglass, and everything of the window that takes input switched off, so
+// that nothing is started twice and the data being read is not reopened or changed; all back
+// as it was however it ends.
 class BusyWindow {
 public:
     explicit BusyWindow(QWidget* window) {
         for (QWidget* w : window->findChildren<QWidget*>()) {
-            if ((qobject_cast<QAbstractButton*>(w) || qobject_cast<QComboBox*>(w)) && w->isEnabled()) {
+            if (takesInput(w) && w->isEnabled()) {
                 w->setEnabled(false);
                 m_switchedOff.push_back(w);
             }
@@ -45,6 +35,14 @@ public:
     BusyWindow& operator=(const BusyWindow&) = delete;
 
 private:
+    // Buttons, choice lists, the menu bar, grids (a double-click accepts a record), typing
+    // and date boxes; labels and progress bars stay as they are.
+    static bool takesInput(const QWidget* w) {
+        return qobject_cast<const QAbstractButton*>(w) || qobject_cast<const QComboBox*>(w) ||
+               qobject_cast<const QMenuBar*>(w) || qobject_cast<const QAbstractItemView*>(w) ||
+               qobject_cast<const QLineEdit*>(w) || qobject_cast<const QAbstractSpinBox*>(w);
+    }
+
     WaitCursor m_hourglass;
     QVector<QPointer<QWidget>> m_switchedOff;
 };
