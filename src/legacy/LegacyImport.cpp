@@ -3,6 +3,8 @@
 #include "db/DbError.h"
 #include "db/Transaction.h"
 
+#include <algorithm>
+
 #include <QDateTime>
 #include <QRandomGenerator>
 #include <QSqlDatabase>
@@ -20,9 +22,12 @@ const char* const kTargetConnection = "Tabel_PgSQL";
 
 namespace {
 
-// Rows sent to the target in one insert statement: few round trips, well under the server's
-// limit of 65535 parameters for the widest table (36 columns of the hours grid).
-constexpr int kRowsPerInsert = 250;
+// Rows sent to the target in one insert statement: few round trips, and at most 4,000
+// parameters, as the client library refuses a parameter description longer than 30,000 bytes
+// (4 bytes a parameter).
+int rowsPerInsert(const Step& step) {
+    return std::max(1, 4000 / int(step.columns.size()));
+}
 
 QVector<Step> makeSteps() {
     const auto T = Carry::Text;
@@ -98,12 +103,12 @@ class Inserter {
 public:
     Inserter(QSqlDatabase target, const Step& step) : m_db(target), m_step(step), m_full(target) {
         m_full.setForwardOnly(true);
-        const QString sql = insertSql(step, kRowsPerInsert);
+        const QString sql = insertSql(step, rowsPerInsert(step));
         if (!m_full.prepare(sql)) throw DbError(m_full.lastError().text(), sql);
     }
     void add(const QVariantList& row) {
         m_pending += row;
-        if (m_pending.size() == kRowsPerInsert * m_step.columns.size()) flushFull();
+        if (m_pending.size() == rowsPerInsert(m_step) * m_step.columns.size()) flushFull();
     }
     void finish() {
         if (m_pending.isEmpty()) return;

@@ -186,6 +186,23 @@ private slots:
         QCOMPARE(captions.at(captions.indexOf("smena: 1 из 2 записей") - 1), QStringLiteral("VID_OPER: 3 из 3 записей"));
     }
 
+    // More rows than one insert statement takes: whole statements and the rest all arrive,
+    // in order, with the caption counting every row.
+    void manyRows() {
+        Plant plant;
+        plant.odbc.legacy({"delete from H_TABEL",
+                           "insert into H_TABEL(id, w_id, month, year, smena, d31) with recursive n(i) as (select 1 "
+                           "union all select i+1 from n where i<250) select i, i, 1, 2010, 1, i % 9 from n"});
+        QStringList captions;
+        QObject::connect(Form1, &QWidget::windowTitleChanged, Form1, [&](const QString& t) { captions << t; });
+        plant.runImport();
+        QCOMPARE(captions.filter("H_TABEL").size(), 250);
+        QCOMPARE(captions.at(249), QStringLiteral("H_TABEL: 250 из 250 записей"));
+        QCOMPARE(plant.count("select count(*) from accounts_dep.h_tabel where id>0"), 250);
+        QCOMPARE(plant.count("select sum(d31) from accounts_dep.h_tabel where id>0"), 1000); // 1..250 mod 9
+        QCOMPARE(plant.count("select count(*) from accounts_dep.h_tabel where id<>w_id and id>0"), 0);
+    }
+
     void caption() {
         QCOMPARE(LegacyImport::progressCaption("H_TABEL", 120, 4000), QStringLiteral("H_TABEL: 120 из 4000 записей"));
     }
