@@ -40,7 +40,7 @@ QStringList summarySql() {
 }
 
 // Runs one printed report: period and filter on its query, the title into its label, the
-// preview, the query closed again (its filter stays for the next run to set).
+// preview (or the PDF file asked for), the query closed again (its filter stays for the next run to set).
 template <typename Layout>
 void runReport(const TForm18& window, Layout& layout, Dataset& ds, int params, QString& label,
                const QString& name) {
@@ -52,7 +52,10 @@ void runReport(const TForm18& window, Layout& layout, Dataset& ds, int params, Q
         ds.open();
     }
     label = window.reportTitle(name);
-    layout.Preview();
+    if (window.reportFile().isEmpty())
+        layout.Preview();
+    else
+        window.noteReportWritten(layout.writePdf(window.reportFile()));
     ds.close();
 }
 

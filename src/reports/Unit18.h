@@ -72,11 +72,22 @@ public:
     void Button3Click(); // detailed product report
     void Button6Click(); // export
 
+    // Where the four report buttons send a report: the print preview (empty, the office's
+    // way) or a PDF file of that name (runs without a screen). False after a report whose
+    // file could not be written.
+    void setReportFile(const QString& pdfPath) { m_reportFile = pdfPath; }
+    bool lastReportWritten() const { return m_reportWritten; }
+
     // The file the last export saved (tests, batch runs); empty before one.
     QString lastExport() const { return m_lastExport; }
 
+    QString reportFile() const { return m_reportFile; }
+    void noteReportWritten(bool written) const { m_reportWritten = written; }
+
 private:
     QString m_lastExport;
+    QString m_reportFile;
+    mutable bool m_reportWritten = true;
 };
 
 extern TForm18* Form18;

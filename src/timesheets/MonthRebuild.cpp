@@ -15,7 +15,7 @@ QString conn() {
     return QLatin1String(TDataModule6::kConnectionName);
 }
 
-// "d1, d2, …, d31" and, for a date column, each day's sum of a value on that day.
+// "d1, d2, …, d31".
 QString dayColumns() {
     QStringList cols;
     for (int d = 1; d <= 31; ++d)
@@ -23,10 +23,11 @@ QString dayColumns() {
     return cols.join(QStringLiteral(", "));
 }
 
-QString daySums(const QString& value, const QString& dateColumn) {
+// Each day's sum of a value on that day, named d1 … d31.
+QString namedDaySums(const QString& value, const QString& dateColumn) {
     QStringList sums;
     for (int d = 1; d <= 31; ++d)
-        sums << QStringLiteral("sum(%1) filter (where extract(day from %2) = %3)").arg(value, dateColumn).arg(d);
+        sums << QStringLiteral("sum(%1) filter (where extract(day from %2) = %3) as d%3").arg(value, dateColumn).arg(d);
     return sums.join(QStringLiteral(", "));
 }
 
@@ -54,21 +55,31 @@ QString monthLockText(int month, int year) {
     return QStringLiteral("h_tabel:month:%1:%2").arg(month).arg(year);
 }
 
+QString expectedShiftRows() {
+    return QStringLiteral("select s.smena, s.w_id, %1 from accounts_dep.smena s where s.data>=:lower and "
+                          "s.data<:upper group by s.smena, s.w_id")
+        .arg(namedDaySums(QStringLiteral("s.time"), QStringLiteral("s.data")));
+}
+
+QString expectedAuxiliaryRows() {
+    return QStringLiteral("select f.id_o as i_type, f.id_p as w_id, f.i_night, f.id_nom, %1 from accounts_dep.fatigue f "
+                          "where f.d_date>=:lower and f.d_date<:upper group by f.id_p, f.id_o, f.i_night, f.id_nom")
+        .arg(namedDaySums(QStringLiteral("f.cnt"), QStringLiteral("f.d_date")));
+}
+
 void shifts(int month, int year) {
     rebuild(QStringLiteral("delete from accounts_dep.h_tabel where smena>0 and month=:month and year=:year"),
-            QStringLiteral("insert into accounts_dep.h_tabel(smena, w_id, month, year, %1) select s.smena, s.w_id, "
-                           ":month, :year, %2 from accounts_dep.smena s where s.data>=:lower and s.data<:upper "
-                           "group by s.smena, s.w_id")
-                .arg(dayColumns(), daySums(QStringLiteral("s.time"), QStringLiteral("s.data"))),
+            QStringLiteral("insert into accounts_dep.h_tabel(smena, w_id, month, year, %1) select e.smena, e.w_id, "
+                           ":month, :year, %1 from (%2) e")
+                .arg(dayColumns(), expectedShiftRows()),
             month, year);
 }
 
 void auxiliary(int month, int year) {
     rebuild(QStringLiteral("delete from accounts_dep.h_tabel where smena=0 and month=:month and year=:year"),
             QStringLiteral("insert into accounts_dep.h_tabel(i_type, w_id, i_night, month, year, %1, id_nom) select "
-                           "f.id_o, f.id_p, f.i_night, :month, :year, %2, f.id_nom from accounts_dep.fatigue f where "
-                           "f.d_date>=:lower and f.d_date<:upper group by f.id_p, f.id_o, f.i_night, f.id_nom")
-                .arg(dayColumns(), daySums(QStringLiteral("f.cnt"), QStringLiteral("f.d_date"))),
+                           "e.i_type, e.w_id, e.i_night, :month, :year, %1, e.id_nom from (%2) e")
+                .arg(dayColumns(), expectedAuxiliaryRows()),
             month, year);
 }
 

@@ -15,6 +15,13 @@ void shifts(int month, int year);
 // auxiliary work records.
 void auxiliary(int month, int year);
 
+// The rows the rebuilds make, as selects over the records of the period :lower to :upper
+// (TimesheetPeriod::bounds): the key columns, then d1 … d31 (a day without records empty).
+// Piece-work rows are keyed by smena and w_id; auxiliary rows by i_type, w_id, i_night and
+// id_nom.
+QString expectedShiftRows();
+QString expectedAuxiliaryRows();
+
 // The lock every hours-grid write of a month shares and a rebuild of the month holds alone.
 QString monthLockText(int month, int year);
 

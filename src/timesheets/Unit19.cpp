@@ -313,7 +313,10 @@ void TForm19::Button4Click() {
     MonthLinesOpen open(month(), year());
     Form15->QRLabel1 = TimesheetPeriod::monthName(month()) + QStringLiteral(" ") + ComboBox2->currentText() +
                        QStringLiteral(" г.");
-    Form15->Preview();
+    if (m_printFile.isEmpty())
+        Form15->Preview();
+    else
+        m_printWritten = Form15->writePdf(m_printFile);
 }
 
 void TForm19::Button2Click() {

@@ -37,6 +37,10 @@ public:
     // The journal's "Табель по сменам": the month and year of the journal date, the year list
     // brought up to date, the month read, the window shown; its queries closed afterwards.
     int openFromMenu(FormBase* caller, const QDate& journalDate);
+    // Where "Печать" sends the month: the print preview (empty) or a PDF file of that name
+    // (runs without a screen). False after a month whose file could not be written.
+    void setPrintFile(const QString& pdfPath) { m_printFile = pdfPath; }
+    bool lastPrintWritten() const { return m_printWritten; }
 
     // The month and year chosen (year 0 while the year list is empty).
     int month() const;
@@ -66,6 +70,8 @@ public:
     static QColor overtimeBackground() { return QColor(192, 220, 192); }
 
 private:
+    QString m_printFile;
+    bool m_printWritten = true;
     // The year list from the years with hours to next year, the asked year always in it.
     void fillYears(int asked, const QList<int>& withData);
     void chooseYear(int year);
