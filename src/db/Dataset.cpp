@@ -2,6 +2,8 @@
 
 #include "db/DbError.h"
 
+#include <QMutex>
+#include <QSet>
 #include <QSqlDatabase>
 #include <QSqlError>
 #include <QSqlQuery>
@@ -14,10 +16,42 @@ QVariant DatasetRow::value(const QString& field) const {
     return col < 0 ? QVariant() : m_ds.m_rows[m_index][col];
 }
 
-Dataset::Dataset(QString connectionName, QStringList sql, QObject* parent)
-    : QObject(parent), m_connectionName(std::move(connectionName)), m_sql(std::move(sql)) {}
+namespace {
 
-Dataset::~Dataset() = default;
+// The program's datasets live on the interface thread; tests and benchmarks may make their
+// own on another thread, so the list is guarded.
+QMutex& liveLock() {
+    static QMutex lock;
+    return lock;
+}
+
+QSet<Dataset*>& live() {
+    static QSet<Dataset*> datasets;
+    return datasets;
+}
+
+} // namespace
+
+Dataset::Dataset(QString connectionName, QStringList sql, QObject* parent)
+    : QObject(parent), m_connectionName(std::move(connectionName)), m_sql(std::move(sql)) {
+    const QMutexLocker hold(&liveLock());
+    live().insert(this);
+}
+
+Dataset::~Dataset() {
+    const QMutexLocker hold(&liveLock());
+    live().remove(this);
+}
+
+QList<Dataset*> Dataset::all() {
+    const QMutexLocker hold(&liveLock());
+    return live().values();
+}
+
+void Dataset::forgetPreparedOn(const QString& connectionName) {
+    for (Dataset* ds : all())
+        if (ds->m_connectionName == connectionName) ds->m_prepared.reset();
+}
 
 void Dataset::setSqlLines(const QStringList& lines) {
     m_sql = lines;

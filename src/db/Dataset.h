@@ -53,6 +53,13 @@ public:
     // Closes and lets go of the statement prepared on the server (before the connection goes).
     void release();
 
+    // Every dataset of the program while it lives (statement checks, connection renewal).
+    static QList<Dataset*> all();
+    // The connection was lost: each dataset on it forgets its prepared statement (the server
+    // has no more of it) and prepares it again on its next open; fetched rows stay shown.
+    static void forgetPreparedOn(const QString& connectionName);
+    QString connectionName() const { return m_connectionName; }
+
     // Counts, positions and reads see only the rows the filter lets through (when it is on).
     int recordCount() const { return int(m_visible.size()); }
     bool isEmpty() const { return m_visible.isEmpty(); }

@@ -150,13 +150,17 @@ TDataModule6::TDataModule6(QObject* parent)
     Smena1.setParam(QStringLiteral("ok"), QStringLiteral("ok"));
     for (Dataset* ds : {&Smena2, &Smena3, &Smena4})
         ds->setParam(QStringLiteral("ok"), QStringLiteral("ta"));
-    if (!DataModule6)
+    if (!DataModule6) {
         DataModule6 = this;
+        ConnectionRecovery::setCheck([this] { return renewIfLost(); });
+    }
 }
 
 TDataModule6::~TDataModule6() {
-    if (DataModule6 == this)
+    if (DataModule6 == this) {
         DataModule6 = nullptr;
+        ConnectionRecovery::setCheck({});
+    }
     closeConnection();
 }
 
@@ -169,6 +173,12 @@ void TDataModule6::connectTo(const ConnectionParams& p) {
     db.setUserName(p.user);
     db.setPassword(p.password);
     db.setConnectOptions(QStringLiteral("sslmode=%1;connect_timeout=%2").arg(p.sslMode).arg(p.connectTimeoutSeconds));
+    m_params = p;
+    openSession();
+}
+
+void TDataModule6::openSession() {
+    QSqlDatabase db = QSqlDatabase::database(QLatin1String(kConnectionName), false);
     if (!db.open())
         throw DbError(db.lastError().text(), QStringLiteral("connect"));
     // Bare DD.MM.YYYY literals in statements mean day first, whatever the server's default.
@@ -177,10 +187,29 @@ void TDataModule6::connectTo(const ConnectionParams& p) {
         throw DbError(q.lastError().text(), q.lastQuery());
 }
 
+ConnectionRecovery::State TDataModule6::renewIfLost() {
+    using State = ConnectionRecovery::State;
+    if (!QSqlDatabase::contains(QLatin1String(kConnectionName))) return State::Alive;
+    {
+        QSqlDatabase db = QSqlDatabase::database(QLatin1String(kConnectionName), false);
+        QSqlQuery probe(db);
+        if (db.isOpen() && probe.exec(QStringLiteral("select 1"))) return State::Alive;
+        // The server has none of the statements prepared on the old session.
+        Dataset::forgetPreparedOn(QLatin1String(kConnectionName));
+        db.close();
+    }
+    try {
+        openSession();
+    } catch (const DbError&) {
+        return State::Down;
+    }
+    return State::Renewed;
+}
+
 void TDataModule6::closeConnection() {
-    for (Dataset* ds : {&Workers, &Izdel, &Vid_oper, &Oper, &Smena1, &Smena2, &Smena3, &Smena4, &H_Tabel_1,
-                        &H_Tabel_2, &H_Tabel_3, &Control})
-        ds->release();
+    // Every query on the connection lets go of its prepared statement before the connection goes.
+    for (Dataset* ds : Dataset::all())
+        if (ds->connectionName() == QLatin1String(kConnectionName)) ds->release();
     if (QSqlDatabase::contains(QLatin1String(kConnectionName))) {
         {
             QSqlDatabase db = QSqlDatabase::database(QLatin1String(kConnectionName), false);

@@ -2,6 +2,7 @@
 
 #include "db/Command.h"
 #include "db/ConnectionParams.h"
+#include "db/ConnectionRecovery.h"
 #include "db/Dataset.h"
 
 #include <QObject>
@@ -23,6 +24,10 @@ public:
     void connectTo(const ConnectionParams& params);
     void closeConnection();
     bool isConnected() const;
+
+    // After a statement failed: finds out whether the connection was lost (a server restart,
+    // a dropped network) and if so opens it afresh with the same settings.
+    ConnectionRecovery::State renewIfLost();
 
     // Count check: runs `sql` (one row, integer column "cnt"). A count above zero shows
     // `message` as an error and gives 1; otherwise 0.
@@ -74,6 +79,8 @@ public:
 
 private:
     QString m_decimalDelimiter;
+    ConnectionParams m_params; // of the last connectTo, to renew a lost connection
+    void openSession();
 };
 
 // The single instance, created by the journal window at start-up.

@@ -8,13 +8,18 @@
 #include <exception>
 #include <utility>
 
-// The one place where a command that failed is reported: the database's own text in the
-// standard error box. The command stops at the failing statement; the window goes on.
+// A failed statement as the user learns of it: the database's own text in the standard
+// error box; or, when the connection to the server was lost, one plain message saying so
+// (the connection is opened afresh, so the next command works).
+void reportDbError(const DbError& e);
+
+// The one place where a command that failed is reported (see reportDbError). The command
+// stops at the failing statement; the window goes on.
 template <class F> void guarded(F&& command) {
     try {
         std::forward<F>(command)();
     } catch (const DbError& e) {
-        Messages::standardError(e.text());
+        reportDbError(e);
     } catch (const std::exception& e) {
         Messages::standardError(QString::fromLocal8Bit(e.what()));
     }

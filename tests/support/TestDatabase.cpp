@@ -83,6 +83,15 @@ void TestDatabase::exec(const QString& sql) const {
     run(QSqlDatabase::database(m_fixtureConn, false), sql);
 }
 
+void TestDatabase::reconnect() const {
+    for (const QString& name : {QStringLiteral("test-admin"), m_fixtureConn}) {
+        QSqlDatabase db = QSqlDatabase::database(name, false);
+        db.close();
+    }
+    adminConnection(QStringLiteral("test-admin"), QStringLiteral("postgres"));
+    adminConnection(m_fixtureConn, m_name);
+}
+
 void TestDatabase::loadDemoPlant() const {
     QProcess psql;
     psql.start(QStringLiteral("psql"),

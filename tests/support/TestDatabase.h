@@ -24,6 +24,8 @@ public:
 
     // Runs SQL as the superuser on this database (test data); fails the test on error.
     void exec(const QString& sql) const;
+    // Opens the test's own connections afresh (after the server was restarted under them).
+    void reconnect() const;
     // Loads the demo plant (sql/demo.sql, dated from today) into this database with psql.
     void loadDemoPlant() const;
     // First column of the first row (invalid when no row).
