@@ -2,6 +2,7 @@
 # needs: the programs, a valid menu entry, the icon the entry names, and the database schema.
 #
 #   cmake -DBUILD_DIR=<build> -DPREFIX=<scratch> [-DEXPECT_BATCH=ON] -P check_install.cmake
+cmake_minimum_required(VERSION 3.21)
 
 foreach(var BUILD_DIR PREFIX)
     if(NOT DEFINED ${var} OR "${${var}}" STREQUAL "")
@@ -62,7 +63,7 @@ if(NOT rc EQUAL 0 OR NOT "${out}${err}" STREQUAL "")
 endif()
 
 # The entry must start the installed program and name the installed icon.
-file(STRINGS "${PREFIX}/${desktop}" entry)
+file(STRINGS "${PREFIX}/${desktop}" entry ENCODING UTF-8)
 foreach(line "Exec=tabel" "Icon=tabel" "Name=Табель")
     if(NOT line IN_LIST entry)
         message(FATAL_ERROR "${desktop} has no line \"${line}\"")
