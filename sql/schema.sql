@@ -439,6 +439,41 @@ CREATE INDEX IF NOT EXISTS h_tabel_w_id_smena_month_year_idx
 CREATE INDEX IF NOT EXISTS h_tabel_month_year_idx
     ON accounts_dep.h_tabel (month, year);
 
+-- One grid row per key: a worker's shift of a month (piece work), and a worker's kind of
+-- auxiliary work by day or night and nomenclature group of a month. The program never makes
+-- a second one (its writes of one key wait for each other); the database refuses it as well.
+-- A database that already holds such twins keeps working without the index: the notice
+-- names the months to rebuild (tabel-batch rebuild), after which this script makes it.
+DO $$
+DECLARE
+    twins text;
+BEGIN
+    IF to_regclass('accounts_dep.h_tabel_piece_key') IS NULL THEN
+        SELECT string_agg(DISTINCT month || '.' || year, ', ') INTO twins
+          FROM (SELECT month, year FROM accounts_dep.h_tabel WHERE smena > 0
+                 GROUP BY w_id, smena, month, year HAVING count(*) > 1) t;
+        IF twins IS NULL THEN
+            CREATE UNIQUE INDEX h_tabel_piece_key
+                ON accounts_dep.h_tabel (w_id, smena, month, year) WHERE smena > 0;
+        ELSE
+            RAISE NOTICE 'h_tabel: piece-work rows twice for one key in %; rebuild those months', twins;
+        END IF;
+    END IF;
+    IF to_regclass('accounts_dep.h_tabel_aux_key') IS NULL THEN
+        SELECT string_agg(DISTINCT month || '.' || year, ', ') INTO twins
+          FROM (SELECT month, year FROM accounts_dep.h_tabel WHERE smena = 0 AND i_type IN (7777, 7778)
+                 GROUP BY w_id, i_type, i_night, id_nom, month, year HAVING count(*) > 1) t;
+        IF twins IS NULL THEN
+            CREATE UNIQUE INDEX h_tabel_aux_key
+                ON accounts_dep.h_tabel (w_id, i_type, coalesce(i_night, -1), coalesce(id_nom, -1), month, year)
+                WHERE smena = 0 AND i_type IN (7777, 7778);
+        ELSE
+            RAISE NOTICE 'h_tabel: auxiliary rows twice for one key in %; rebuild those months', twins;
+        END IF;
+    END IF;
+END
+$$;
+
 ------------------------------------------------------------------------------
 -- Shop: auxiliary work
 ------------------------------------------------------------------------------
