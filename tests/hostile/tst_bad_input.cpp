@@ -227,6 +227,68 @@ QList<TextBox> textBoxes() {
          "Наименование нужно заполнить!",
          {"cmn_classifier.item"},
          "select count(*) from cmn_classifier.item where s_caption = %1 and id_level = 2 and b_excluded = 0"},
+        // The same boxes when a row is changed ("Изменить").
+        {"Работники (2): ФИО, изменение",
+         [](Plant& t, const auto& type) {
+             t.inNext([&] {
+                 QVERIFY(DataModule6->Workers.locate("id", 13));
+                 t.inNext([&] {
+                     type(Form2->Edit1);
+                     Form2->Button1->click();
+                 });
+                 Form5->Button2->click();
+             });
+             Form1->N1->trigger();
+         },
+         "ФИО нужно заполнить!",
+         {"accounts_dep.person", "cmn_contractor.person"},
+         "select count(*) from accounts_dep.person p join cmn_contractor.person c on c.id = p.id "
+         "where p.id = 13 and p.fio = %1 and c.s_caption = %1 and p.s_staffpos_hl = 'Цех 1'"},
+        {"Изделие (7): Марка, изменение",
+         [](Plant& t, const auto& type) {
+             t.inNext([&] {
+                 QVERIFY(DataModule6->Izdel.locate("id", 602));
+                 t.inNext([&] {
+                     type(Form7->Edit1);
+                     Form7->Button1->click();
+                 });
+                 Form3->Button2->click();
+             });
+             Form1->N3->trigger();
+         },
+         kAllFields,
+         {"cmn_gds_and_srv.gds_and_srv"},
+         "select count(*) from accounts_dep.izdel where id = 602 and marka = %1 and massa = 1"},
+        {"Вид операции (9): Операция, изменение",
+         [](Plant& t, const auto& type) {
+             t.inNext([&] {
+                 QVERIFY(DataModule6->Vid_oper.locate("id", 501));
+                 t.inNext([&] {
+                     type(Form9->Edit1);
+                     Form9->Button1->click();
+                 });
+                 Form8->Button2->click();
+             });
+             Form1->N6->trigger();
+         },
+         kAllFields,
+         {"accounts_dep.vid_oper"},
+         "select count(*) from accounts_dep.vid_oper where id = 501 and vid = %1"},
+        {"Ведение групп (29): Наименование, изменение",
+         [](Plant& t, const auto& type) {
+             t.inNext([&] {
+                 QVERIFY(Form26->item.locate("id", 101));
+                 t.inNext([&] {
+                     type(Form29->Edit1);
+                     Form29->Button1->click();
+                 });
+                 Form26->Button3->click();
+             });
+             Form1->N8->trigger();
+         },
+         "Наименование нужно заполнить!",
+         {"cmn_classifier.item"},
+         "select count(*) from cmn_classifier.item where id = 101 and s_caption = %1 and b_excluded = 0"},
     };
 }
 
@@ -241,6 +303,8 @@ struct NumberBox {
     bool emptyIsZero = false; // the window reads an empty box as 0
     double min = 0;         // what the window stores: from min to max
     double max = 2147483647;
+    QString emptyMessage;   // the refusal of an empty box
+    QString badMessage;     // the refusal of a figure the window cannot store
     QStringList changed;    // tables the stored value may change (the first holds it)
     QString storedCount;    // counts the rows holding the value; %1 the number
     std::function<QVariant()> handedBack; // a box whose number goes back to its caller instead
@@ -304,6 +368,8 @@ QList<NumberBox> numberBoxes() {
             });
             Form1->N3->trigger();
         };
+        b.emptyMessage = kAllFields;
+        b.badMessage = "Расценка должна быть числом, например 1.5";
         b.changed = {"cmn_gds_and_srv.gds_and_srv"};
         b.storedCount = "select count(*) from accounts_dep.izdel where marka = 'Расценка-проба' and massa = %1";
         boxes << b;
@@ -330,6 +396,7 @@ QList<NumberBox> numberBoxes() {
             });
             Form22->openFor(nullptr, 701);
         };
+        b.badMessage = "Норматив и премия — целые числа, цена — число, например 12.50. Значение не записано.";
         b.changed = {"accounts_dep.norm"};
         b.storedCount = QStringLiteral("select count(*) from accounts_dep.norm where o_id = 701 and %1 = %2")
                             .arg(QLatin1String(normColumns[column]), QStringLiteral("%1"));
@@ -357,6 +424,8 @@ QList<NumberBox> numberBoxes() {
         b.emptyIsZero = r.emptyIsZero;
         b.max = r.max;
         b.enter = shiftRecord(r.worker, r.operation, r.box, r.samePieces);
+        b.emptyMessage = kAllFields;
+        b.badMessage = QStringLiteral("Брак не может быть больше 32767!");
         b.changed = {smena, grid};
         b.storedCount = QStringLiteral("select count(*) from accounts_dep.smena where w_id = %1 and %2 = %3")
                             .arg(r.worker)
@@ -381,6 +450,7 @@ QList<NumberBox> numberBoxes() {
             Form5->pickAssistant(nullptr, &g_assistant, &g_assistantHours);
         };
         b.handedBack = [] { return g_assistant == 12 ? QVariant(g_assistantHours) : QVariant(); };
+        b.emptyMessage = b.badMessage = "Значение должно быть больше 0!";
         boxes << b;
     }
     {
@@ -407,6 +477,7 @@ QList<NumberBox> numberBoxes() {
             });
             Form1->Button5->click();
         };
+        b.emptyMessage = b.badMessage = "Нужно завести количество!";
         b.changed = {"accounts_dep.fatigue", grid};
         b.storedCount = "select count(*) from accounts_dep.fatigue where id_p = 14 and id_nom = 100 and cnt = %1";
         boxes << b;
@@ -514,8 +585,8 @@ private slots:
     void textBoxes_data() { addValueRows(); }
     void textBoxes() {
         QFETCH(QString, text);
-        Plant t;
         for (const TextBox& spec : ::textBoxes()) {
+            Plant t; // each box on a plant of its own: names must differ within a list
             t.user.clear();
             const Snapshot before = Snapshot::take(t.db);
             QString held;
@@ -539,6 +610,7 @@ private slots:
                          qPrintable(spec.name + QStringLiteral(": not stored as typed")));
                 const auto changes = Snapshot::take(t.db).since(before);
                 QCOMPARE(changes.value(spec.changed.first()).added.size(), 1);
+                QVERIFY(changes.value(spec.changed.first()).removed.size() <= 1);
             }
             if (QTest::currentTestFailed()) return;
         }
@@ -585,7 +657,7 @@ private slots:
             const bool storable = number && value >= spec.min && value <= spec.max;
             const QString where = spec.name + QStringLiteral(" ← ") + held;
             if (!storable) {
-                checkRefused(t, before, {}, where);
+                checkRefused(t, before, held.isEmpty() ? spec.emptyMessage : spec.badMessage, where);
                 if (spec.handedBack) QVERIFY2(!spec.handedBack().isValid(), qPrintable(where));
             } else {
                 checkOnly(t, before, spec.changed, where);
@@ -628,6 +700,8 @@ private slots:
                 for (int r = 0; r < rows.recordCount(); ++r)
                     kept << DatasetModel::displayText(rows.valueAt(r, spec.field), -1);
                 QCOMPARE(kept, expected);
+                // Every list holds a row named with an apostrophe, and finds it.
+                if (QTest::currentDataTag() == QByteArray("apostrophe")) QVERIFY(!kept.isEmpty());
                 list->Edit1->clear();
                 looked = true;
             });
@@ -635,17 +709,6 @@ private slots:
             checkOnly(t, before, {}, spec.name);
             QVERIFY2(t.user.shown.isEmpty(), qPrintable(spec.name + ": " + t.user.texts().join(" | ")));
             if (QTest::currentTestFailed()) return;
-        }
-        // The apostrophe finds the rows named with one in every list.
-        if (QTest::currentDataTag() == QByteArray("apostrophe")) {
-            bool looked = false;
-            t.inNext([&] {
-                paste(Form5->Edit1, text);
-                QCOMPARE(DataModule6->Workers.recordCount(), 1);
-                looked = true;
-            });
-            Form1->N1->trigger();
-            QVERIFY(looked);
         }
     }
 
