@@ -301,6 +301,7 @@ struct NumberBox {
     Enter enter;
     bool decimal = false;   // an amount ("12.5"), or a whole number
     bool emptyIsZero = false; // the window reads an empty box as 0
+    bool emptyWritesNothing = false; // an empty box is no entry: nothing written, nothing said
     double min = 0;         // what the window stores: from min to max
     double max = 2147483647;
     QString emptyMessage;   // the refusal of an empty box
@@ -374,33 +375,42 @@ QList<NumberBox> numberBoxes() {
         b.storedCount = "select count(*) from accounts_dep.izdel where marka = 'Расценка-проба' and massa = %1";
         boxes << b;
     }
-    // The norm grid (22): each cell of the operation's norm line, typed and saved.
+    // The norm grid (22): each cell of the operation's norm line, and of the empty line under
+    // it that takes a new norm (its other figures 0), typed and saved.
     const char* normColumns[] = {"norma", "price", "prize"};
-    for (int column = 0; column < 3; ++column) {
-        NumberBox b;
-        b.name = QStringLiteral("Норматив (22): ") + QLatin1String(normColumns[column]);
-        b.decimal = column == 1;
-        b.emptyIsZero = true;
-        b.max = column == 1 ? 1e300 : 2147483647;
-        b.enter = [column](Plant& t, const auto& type) {
-            t.inNext([&] {
-                const QModelIndex cell = Form22->DBGrid1->model()->index(0, column);
-                Form22->DBGrid1->setCurrentIndex(cell);
-                Form22->DBGrid1->edit(cell);
-                QLineEdit* editor = nullptr;
-                for (QLineEdit* e : Form22->DBGrid1->viewport()->findChildren<QLineEdit*>())
-                    if (e->isVisible()) editor = e;
-                QVERIFY(editor);
-                type(editor);
-                Form22->Button1->click();
-            });
-            Form22->openFor(nullptr, 701);
-        };
-        b.badMessage = "Норматив и премия — целые числа, цена — число, например 12.50. Значение не записано.";
-        b.changed = {"accounts_dep.norm"};
-        b.storedCount = QStringLiteral("select count(*) from accounts_dep.norm where o_id = 701 and %1 = %2")
-                            .arg(QLatin1String(normColumns[column]), QStringLiteral("%1"));
-        boxes << b;
+    for (const bool newLine : {false, true}) {
+        for (int column = 0; column < 3; ++column) {
+            NumberBox b;
+            b.name = QStringLiteral("Норматив (22): ") + QLatin1String(normColumns[column]) +
+                     (newLine ? QStringLiteral(", новая строка") : QString());
+            b.decimal = column == 1;
+            b.emptyIsZero = !newLine;
+            b.emptyWritesNothing = newLine;
+            b.max = column == 1 ? 1e300 : 2147483647;
+            b.enter = [column, newLine](Plant& t, const auto& type) {
+                t.inNext([&] {
+                    const QModelIndex cell = Form22->DBGrid1->model()->index(newLine ? 1 : 0, column);
+                    Form22->DBGrid1->setCurrentIndex(cell);
+                    Form22->DBGrid1->edit(cell);
+                    QLineEdit* editor = nullptr;
+                    for (QLineEdit* e : Form22->DBGrid1->viewport()->findChildren<QLineEdit*>())
+                        if (e->isVisible()) editor = e;
+                    QVERIFY(editor);
+                    type(editor);
+                    Form22->Button1->click();
+                });
+                Form22->openFor(nullptr, 701);
+            };
+            b.badMessage = "Норматив и премия — целые числа, цена — число, например 12.50. Значение не записано.";
+            b.changed = {"accounts_dep.norm"};
+            QStringList where{QStringLiteral("o_id = 701"), QLatin1String(normColumns[column]) + QStringLiteral(" = %1")};
+            if (newLine)
+                for (int other = 0; other < 3; ++other)
+                    if (other != column) where << QLatin1String(normColumns[other]) + QStringLiteral(" = 0");
+            b.storedCount = QStringLiteral("select count(*) from accounts_dep.norm where ") +
+                            where.join(QStringLiteral(" and "));
+            boxes << b;
+        }
     }
     struct RecordBox {
         const char* name;
@@ -585,13 +595,13 @@ private slots:
     void textBoxes_data() { addValueRows(); }
     void textBoxes() {
         QFETCH(QString, text);
-        for (const TextBox& spec : ::textBoxes()) {
+        for (const TextBox& entry : ::textBoxes()) {
             Plant t; // each box on a plant of its own: names must differ within a list
             t.user.clear();
             const Snapshot before = Snapshot::take(t.db);
             QString held;
             bool typed = false;
-            spec.enter(t, [&](QLineEdit* box) {
+            entry.enter(t, [&](QLineEdit* box) {
                 paste(box, text);
                 held = box->text();
                 typed = true;
@@ -599,18 +609,18 @@ private slots:
                 // the database cannot hold, is left out.
                 QCOMPARE(held, QString(text.left(box->maxLength())).remove(QChar(0)));
             });
-            QVERIFY2(typed, qPrintable(spec.name));
+            QVERIFY2(typed, qPrintable(entry.name));
             const QString stored = held.trimmed();
             if (stored.isEmpty()) {
-                checkRefused(t, before, spec.emptyMessage, spec.name);
+                checkRefused(t, before, entry.emptyMessage, entry.name);
             } else {
-                checkOnly(t, before, spec.changed, spec.name);
-                QVERIFY2(t.user.shown.isEmpty(), qPrintable(spec.name + ": " + t.user.texts().join(" | ")));
-                QVERIFY2(t.count(spec.storedCount.arg(literal(stored))) == 1,
-                         qPrintable(spec.name + QStringLiteral(": not stored as typed")));
+                checkOnly(t, before, entry.changed, entry.name);
+                QVERIFY2(t.user.shown.isEmpty(), qPrintable(entry.name + ": " + t.user.texts().join(" | ")));
+                QVERIFY2(t.count(entry.storedCount.arg(literal(stored))) == 1,
+                         qPrintable(entry.name + QStringLiteral(": not stored as typed")));
                 const auto changes = Snapshot::take(t.db).since(before);
-                QCOMPARE(changes.value(spec.changed.first()).added.size(), 1);
-                QVERIFY(changes.value(spec.changed.first()).removed.size() <= 1);
+                QCOMPARE(changes.value(entry.changed.first()).added.size(), 1);
+                QVERIFY(changes.value(entry.changed.first()).removed.size() <= 1);
             }
             if (QTest::currentTestFailed()) return;
         }
@@ -636,36 +646,44 @@ private slots:
     void numberBoxes() {
         QFETCH(QString, text);
         Plant t;
-        for (const NumberBox& spec : ::numberBoxes()) {
+        for (const NumberBox& entry : ::numberBoxes()) {
             t.user.clear();
-            // The norm line starts from figures none of the values gives.
+            // The operation has one norm line again, with figures none of the values gives.
+            t.db.exec("delete from accounts_dep.norm where o_id = 701 and id <> (select min(id) from "
+                      "accounts_dep.norm where o_id = 701)");
             t.db.exec("update accounts_dep.norm set norma = 77, price = 7.25, prize = 7 where o_id = 701");
             const Snapshot before = Snapshot::take(t.db);
             QString held;
             bool typed = false;
-            spec.enter(t, [&](QLineEdit* box) {
+            entry.enter(t, [&](QLineEdit* box) {
                 paste(box, text);
                 // What the box shows is the text through its own key filter.
-                QCOMPARE(box->text(), afterKeyFilter(text, box->maxLength(), spec.decimal));
+                QCOMPARE(box->text(), afterKeyFilter(text, box->maxLength(), entry.decimal));
                 typed = true;
                 held = box->text();
             });
-            QVERIFY2(typed, qPrintable(spec.name));
-            if (held.isEmpty() && spec.emptyIsZero) held = QStringLiteral("0");
-            const bool number = spec.decimal ? isPlainDecimal(held) : !held.isEmpty();
+            QVERIFY2(typed, qPrintable(entry.name));
+            if (held.isEmpty() && entry.emptyWritesNothing) {
+                checkOnly(t, before, {}, entry.name);
+                QVERIFY2(t.user.shown.isEmpty(), qPrintable(entry.name + ": " + t.user.texts().join(" | ")));
+                if (QTest::currentTestFailed()) return;
+                continue;
+            }
+            if (held.isEmpty() && entry.emptyIsZero) held = QStringLiteral("0");
+            const bool number = entry.decimal ? isPlainDecimal(held) : !held.isEmpty();
             const double value = held.toDouble();
-            const bool storable = number && value >= spec.min && value <= spec.max;
-            const QString where = spec.name + QStringLiteral(" ← ") + held;
+            const bool storable = number && value >= entry.min && value <= entry.max;
+            const QString where = entry.name + QStringLiteral(" ← ") + held;
             if (!storable) {
-                checkRefused(t, before, held.isEmpty() ? spec.emptyMessage : spec.badMessage, where);
-                if (spec.handedBack) QVERIFY2(!spec.handedBack().isValid(), qPrintable(where));
+                checkRefused(t, before, held.isEmpty() ? entry.emptyMessage : entry.badMessage, where);
+                if (entry.handedBack) QVERIFY2(!entry.handedBack().isValid(), qPrintable(where));
             } else {
-                checkOnly(t, before, spec.changed, where);
+                checkOnly(t, before, entry.changed, where);
                 QVERIFY2(t.user.shown.isEmpty(), qPrintable(where + ": " + t.user.texts().join(" | ")));
-                if (spec.handedBack) {
-                    QCOMPARE(spec.handedBack().toDouble(), value);
+                if (entry.handedBack) {
+                    QCOMPARE(entry.handedBack().toDouble(), value);
                 } else {
-                    QVERIFY2(t.count(spec.storedCount.arg(held)) == 1, qPrintable(where + ": not stored"));
+                    QVERIFY2(t.count(entry.storedCount.arg(held)) == 1, qPrintable(where + ": not stored"));
                 }
             }
             if (QTest::currentTestFailed()) return;
@@ -676,38 +694,38 @@ private slots:
     void filterBoxes() {
         QFETCH(QString, text);
         Plant t;
-        for (const FilterBox& spec : ::filterBoxes()) {
+        for (const FilterBox& entry : ::filterBoxes()) {
             t.user.clear();
             const Snapshot before = Snapshot::take(t.db);
             bool looked = false;
-            spec.open(t, [&] {
-                ListWindow* list = spec.list();
+            entry.open(t, [&] {
+                ListWindow* list = entry.list();
                 list->Edit1->clear();
                 Dataset& rows = list->listDataset();
                 QStringList all;
                 for (int r = 0; r < rows.recordCount(); ++r)
-                    all << DatasetModel::displayText(rows.valueAt(r, spec.field), -1);
+                    all << DatasetModel::displayText(rows.valueAt(r, entry.field), -1);
                 paste(list->Edit1, text);
                 const QString typed = list->Edit1->text();
                 QCOMPARE(typed, text.left(list->Edit1->maxLength()));
-                const bool off = typed.isEmpty() || (spec.blanksAreOff && typed.trimmed().isEmpty());
+                const bool off = typed.isEmpty() || (entry.blanksAreOff && typed.trimmed().isEmpty());
                 QStringList expected;
                 for (const QString& shown : all)
-                    if (off || (spec.contains ? shown.contains(typed, Qt::CaseInsensitive)
+                    if (off || (entry.contains ? shown.contains(typed, Qt::CaseInsensitive)
                                               : shown.startsWith(typed, Qt::CaseInsensitive)))
                         expected << shown;
                 QStringList kept;
                 for (int r = 0; r < rows.recordCount(); ++r)
-                    kept << DatasetModel::displayText(rows.valueAt(r, spec.field), -1);
+                    kept << DatasetModel::displayText(rows.valueAt(r, entry.field), -1);
                 QCOMPARE(kept, expected);
                 // Every list holds a row named with an apostrophe, and finds it.
                 if (QTest::currentDataTag() == QByteArray("apostrophe")) QVERIFY(!kept.isEmpty());
                 list->Edit1->clear();
                 looked = true;
             });
-            QVERIFY2(looked, qPrintable(spec.name));
-            checkOnly(t, before, {}, spec.name);
-            QVERIFY2(t.user.shown.isEmpty(), qPrintable(spec.name + ": " + t.user.texts().join(" | ")));
+            QVERIFY2(looked, qPrintable(entry.name));
+            checkOnly(t, before, {}, entry.name);
+            QVERIFY2(t.user.shown.isEmpty(), qPrintable(entry.name + ": " + t.user.texts().join(" | ")));
             if (QTest::currentTestFailed()) return;
         }
     }
@@ -716,28 +734,28 @@ private slots:
     void dateBoxes() {
         QFETCH(QString, text);
         Plant t;
-        for (const DateBox& spec : ::dateBoxes()) {
+        for (const DateBox& entry : ::dateBoxes()) {
             t.user.clear();
             const Snapshot before = Snapshot::take(t.db);
             QDate used;
             bool typed = false;
-            spec.enter(t, [&](QDateEdit* box) {
+            entry.enter(t, [&](QDateEdit* box) {
                 box->setFocus();
                 box->setCurrentSection(QDateTimeEdit::DaySection);
                 typeText(box, text);
                 leave(box);
                 // Left, the box holds a real date and shows the very date it holds.
-                QVERIFY2(box->date().isValid(), qPrintable(spec.name));
+                QVERIFY2(box->date().isValid(), qPrintable(entry.name));
                 QCOMPARE(box->text(), box->date().toString(box->displayFormat()));
                 used = box->date();
                 typed = true;
             });
-            QVERIFY2(typed, qPrintable(spec.name));
-            checkOnly(t, before, spec.changed, spec.name);
-            QVERIFY2(!t.kinds().contains("show"), qPrintable(spec.name + ": " + t.user.texts().join(" | ")));
-            if (!spec.storedCount.isEmpty())
-                QVERIFY2(t.count(spec.storedCount.arg(literal(used.toString(Qt::ISODate)))) == 1,
-                         qPrintable(spec.name + QStringLiteral(": the record's date is not the one shown")));
+            QVERIFY2(typed, qPrintable(entry.name));
+            checkOnly(t, before, entry.changed, entry.name);
+            QVERIFY2(!t.kinds().contains("show"), qPrintable(entry.name + ": " + t.user.texts().join(" | ")));
+            if (!entry.storedCount.isEmpty())
+                QVERIFY2(t.count(entry.storedCount.arg(literal(used.toString(Qt::ISODate)))) == 1,
+                         qPrintable(entry.name + QStringLiteral(": the record's date is not the one shown")));
             if (QTest::currentTestFailed()) return;
         }
     }
