@@ -22,6 +22,8 @@
 #include "support/LoggedIn.h"
 #include "support/Snapshot.h"
 #include "team/Unit132.h"
+#include "team/Unit134.h"
+#include "team/Unit33.h"
 #include "ui/DatasetModel.h"
 #include "ui/KeyFilters.h"
 #include "ui/ListWindow.h"
@@ -86,6 +88,10 @@ struct Plant : LoggedIn {
         db.exec("insert into accounts_dep.vid_oper(id, vid) values(501, 'О''Брайен-тип')");
         Fixtures::addOperation(db, 701, 601, 501);
         Fixtures::addOperation(db, 702, 602, 3); // powder painting: the colour box is open
+        // Today's work a crew assistant can share in.
+        Fixtures::ShiftRecord stamping{11, 601, 701, QDate::currentDate(), 1, 4, 10};
+        stamping.price = 10;
+        Fixtures::addShiftRecord(db, stamping);
     }
 
     // Runs `step` inside the next window shown modally.
@@ -461,6 +467,35 @@ QList<NumberBox> numberBoxes() {
         };
         b.handedBack = [] { return g_assistant == 12 ? QVariant(g_assistantHours) : QVariant(); };
         b.emptyMessage = b.badMessage = "Значение должно быть больше 0!";
+        boxes << b;
+    }
+    {
+        NumberBox b;
+        b.name = "Ввод данных (132): Отработано, доля бригады";
+        b.min = 1;
+        b.enter = [](Plant& t, const auto& type) {
+            t.inNext([&] {
+                t.inNext([&] {
+                    QVERIFY(DataModule6->Workers.locate("id", 16));
+                    Form5->Button2->click();
+                });
+                Form33->Button3->click();
+                t.inNext([&] {
+                    QVERIFY(Form134->painting.locate("o_id", 701));
+                    t.inNext([&] {
+                        type(Form132->Edit1);
+                        Form132->Button1->click();
+                    });
+                    Form134->Button1->click();
+                });
+                Form33->Button5->click();
+                Form33->Button1->click();
+            });
+            Form1->Button7->click();
+        };
+        b.emptyMessage = b.badMessage = "Значение должно быть больше 0!";
+        b.changed = {smena, grid};
+        b.storedCount = "select count(*) from accounts_dep.smena where w_id = 16 and o_id = 7781 and time = %1";
         boxes << b;
     }
     {
