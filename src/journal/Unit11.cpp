@@ -33,6 +33,9 @@ QString conn() {
     return QLatin1String(TDataModule6::kConnectionName);
 }
 
+// The most rejects one record can hold (the stored figure is a small integer).
+constexpr int kMostRejects = 32767;
+
 // A price or a sum as the dialog shows it: 4 decimals, the workstation's decimal mark.
 QString shown(double value) {
     QString text = Rounding::halfEvenText(value, 4);
@@ -288,6 +291,11 @@ void TForm11::Button1Click() {
     // Rejects counted above the pieces made would take pay away.
     if (number(Edit4) > number(Edit3)) {
         Messages::error(QStringLiteral("Брак не может быть больше количества!"));
+        return;
+    }
+    // The record keeps its rejects as a small whole number; more would not be stored.
+    if (number(Edit4) > kMostRejects) {
+        Messages::error(QStringLiteral("Брак не может быть больше %1!").arg(kMostRejects));
         return;
     }
     const int shift = Form1->ShiftSelector;

@@ -3,6 +3,7 @@
 #include "db/Unit6.h"
 #include "reference/Unit26.h"
 #include "ui/Guard.h"
+#include "ui/Messages.h"
 
 #include <QCheckBox>
 #include <QGroupBox>
@@ -53,7 +54,13 @@ void TForm29::FormActivate() {
 }
 
 void TForm29::Button1Click() {
-    QVariantMap values{{QStringLiteral("s_caption"), Edit1->text().trimmed()},
+    // A group without a name could not be told apart in the pickers and timesheets.
+    const QString name = Edit1->text().trimmed();
+    if (name.isEmpty()) {
+        Messages::error(QStringLiteral("Наименование нужно заполнить!"));
+        return;
+    }
+    QVariantMap values{{QStringLiteral("s_caption"), name},
                        {QStringLiteral("b_excluded"), CheckBox1->isChecked() ? 1 : 0}};
     if (Tag != 1) values.insert(QStringLiteral("id"), GroupId);
     Command& cmd = DataModule6->SQL_exec;

@@ -1,9 +1,12 @@
 #include "ui/EditDialog.h"
 
+#include "ui/KeyFilters.h"
+
 #include <QFormLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QLineEdit>
 #include <QPushButton>
 #include <QVBoxLayout>
 
@@ -20,7 +23,19 @@ EditDialog::EditDialog(const QString& groupCaption, QWidget* parent, const char*
     connect(m_cancel, &QPushButton::clicked, this, &QDialog::reject);
 }
 
+namespace {
+
+// A text box of a dialog takes only what can be stored; boxes with a key filter of their
+// own (numbers) keep it.
+void keepStorable(QWidget* field) {
+    auto* box = qobject_cast<QLineEdit*>(field);
+    if (box && !box->validator()) box->setValidator(new StorableText(box));
+}
+
+} // namespace
+
 void EditDialog::addField(const QString& caption, QWidget* field) {
+    keepStorable(field);
     auto* label = new QLabel(caption, GroupBox1);
     label->setBuddy(field);
     field->setAccessibleName(QString(caption).remove(QLatin1Char('&')));
@@ -28,6 +43,7 @@ void EditDialog::addField(const QString& caption, QWidget* field) {
 }
 
 void EditDialog::addField(const QString& caption, QWidget* field, QWidget* beside) {
+    keepStorable(field);
     auto* label = new QLabel(caption, GroupBox1);
     label->setBuddy(field);
     field->setAccessibleName(QString(caption).remove(QLatin1Char('&')));

@@ -35,6 +35,11 @@ QValidator::State DecimalTyping::validate(QString& input, int& pos) const {
     });
 }
 
+QValidator::State StorableText::validate(QString& input, int& pos) const {
+    if (!input.contains(QChar(0))) return Acceptable;
+    return filterInput(input, pos, [](QChar c) { return c != QChar(0); });
+}
+
 bool isPlainDecimal(const QString& text) {
     static const QRegularExpression number(QStringLiteral("^([0-9]+\\.?[0-9]*|\\.[0-9]+)$"));
     return number.match(text).hasMatch();

@@ -22,6 +22,15 @@ public:
     State validate(QString& input, int& pos) const override;
 };
 
+// Names and other text: every character but U+0000, which the database cannot hold (a
+// pasted one would cut the statement short).
+class StorableText : public QValidator {
+    Q_OBJECT
+public:
+    using QValidator::QValidator;
+    State validate(QString& input, int& pos) const override;
+};
+
 // Whether typed text is one plain decimal number with "." as the mark ("12", "12.5", ".5",
 // "12."); "1.2.3", "." and "" are not.
 bool isPlainDecimal(const QString& text);
