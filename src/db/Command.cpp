@@ -2,11 +2,40 @@
 
 #include "db/DbError.h"
 
+#include <QMutex>
+#include <QSet>
 #include <QSqlError>
 #include <QSqlQuery>
 
+namespace {
+
+QMutex& liveLock() {
+    static QMutex lock;
+    return lock;
+}
+
+QSet<Command*>& live() {
+    static QSet<Command*> commands;
+    return commands;
+}
+
+} // namespace
+
 Command::Command(QString connectionName, QStringList sql)
-    : m_connectionName(std::move(connectionName)), m_sql(std::move(sql)) {}
+    : m_connectionName(std::move(connectionName)), m_sql(std::move(sql)) {
+    const QMutexLocker hold(&liveLock());
+    live().insert(this);
+}
+
+Command::~Command() {
+    const QMutexLocker hold(&liveLock());
+    live().remove(this);
+}
+
+QList<Command*> Command::all() {
+    const QMutexLocker hold(&liveLock());
+    return live().values();
+}
 
 int Command::execute() {
     QSqlQuery query(QSqlDatabase::database(m_connectionName, false));

@@ -13,6 +13,12 @@ class QSqlQuery;
 class Command {
 public:
     explicit Command(QString connectionName, QStringList sql = {});
+    ~Command();
+    Command(const Command&) = delete;
+    Command& operator=(const Command&) = delete;
+
+    // Every command of the program while it lives (the statement check of the tests).
+    static QList<Command*> all();
 
     void setSql(const QString& text) { m_sql = QStringList{text}; }
     void setSqlLines(const QStringList& lines) { m_sql = lines; }
