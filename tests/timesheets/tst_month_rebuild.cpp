@@ -117,8 +117,9 @@ struct Month : LoggedIn {
                 "i_night) select 100 + g % 2, 7777 + g % 2, 11 + g % 3, date '2024-02-01' + (g * 5) % 29, 2, "
                 "2024, "
                 "1 + g % 6, 150, g % 2, (g / 3) % 2 from generate_series(1, 40) g");
+        // The month has drifted: a wrong cell, a row of a worker without records, a stray row.
         db.exec("insert into accounts_dep.h_tabel(w_id, smena, month, year, d3) values(11, 1, 2, 2024, 99), "
-                "(11, 1, 2, 2024, 98), (12, 0, 2, 2024, 97), (13, 2, 3, 2024, 5)");
+                "(19, 1, 2, 2024, 98), (12, 0, 2, 2024, 97), (13, 2, 3, 2024, 5)");
         db.exec("insert into accounts_dep.h_tabel(w_id, smena, i_type, i_night, id_nom, month, year, d4) "
                 "values(12, 0, 7777, 0, 100, 2, 2024, 96)");
     }
@@ -190,7 +191,7 @@ private slots:
         t.db.exec("delete from accounts_dep.h_tabel where month=2");
         t.db.exec(
             "insert into accounts_dep.h_tabel(w_id, smena, month, year, d3) values(11, 1, 2, 2024, 99), "
-            "(11, 1, 2, 2024, 98), (12, 0, 2, 2024, 97)");
+            "(19, 1, 2, 2024, 98), (12, 0, 2, 2024, 97)"); // a wrong cell, a row without records
         MonthRebuild::shifts(2, 2024);
         MonthRebuild::auxiliary(2, 2024);
         QCOMPARE(monthRows(t.db, 2, 2024), literal);
