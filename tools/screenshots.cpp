@@ -5,6 +5,7 @@
 // the full-access code, and each window is opened the way the journal's menus open it. While
 // a window is up it is laid out, photographed into OUTDIR as a PNG and closed again. Runs
 // without a display (the offscreen platform) unless QT_QPA_PLATFORM names another.
+#include "app/ProgramSetup.h"
 #include "app/LoginRole.h"
 #include "app/Startup.h"
 #include "app/Termination.h"
@@ -28,7 +29,6 @@
 #include <QDateEdit>
 #include <QDir>
 #include <QElapsedTimer>
-#include <QLibraryInfo>
 #include <QLineEdit>
 #include <QLocale>
 #include <QPrintPreviewDialog>
@@ -38,7 +38,6 @@
 #include <QSqlDatabase>
 #include <QSqlQuery>
 #include <QTextStream>
-#include <QTranslator>
 
 #include <cstdio>
 #include <exception>
@@ -223,24 +222,12 @@ void tour(Photographer& camera, TForm1* journal) {
     journal->reject();
 }
 
-// The toolkit's own notes of the screenless platform ("does not support propagateSizeHints"
-// and the like) are left out unless asked for.
-void quietToolkit(QtMsgType type, const QMessageLogContext&, const QString& text) {
-    if (type == QtCriticalMsg || type == QtFatalMsg || qEnvironmentVariableIsSet("TABEL_SCREENSHOTS_DEBUG"))
-        std::fprintf(stderr, "%s\n", qPrintable(text));
-}
-
 } // namespace
 
 int main(int argc, char* argv[]) {
-    qInstallMessageHandler(quietToolkit);
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+    ProgramSetup::screenless("TABEL_SCREENSHOTS_DEBUG");
     QApplication app(argc, argv);
-    QLocale::setDefault(QLocale(QLocale::Russian, QLocale::Russia));
-    QTranslator qtRussian;
-    if (qtRussian.load(QLocale(), QStringLiteral("qtbase"), QStringLiteral("_"),
-                       QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
-        app.installTranslator(&qtRussian);
+    ProgramSetup::russian(app);
 
     QStringList args = app.arguments();
     args.removeFirst();

@@ -1,30 +1,19 @@
 // tabel-batch: the office's month-end without the desktop (see --help).
+#include "app/ProgramSetup.h"
 #include "batch/BatchRequest.h"
 #include "batch/BatchRunner.h"
 
 #include <QApplication>
-#include <QLocale>
 #include <QTextStream>
 
 #include <cstdio>
 
-namespace {
-
-// The terminal gets what the run says; the toolkit's own notes of the screenless platform
-// ("does not support propagateSizeHints" and the like) are left out unless asked for.
-void quietToolkit(QtMsgType type, const QMessageLogContext&, const QString& text) {
-    if (type == QtCriticalMsg || type == QtFatalMsg || qEnvironmentVariableIsSet("TABEL_BATCH_DEBUG"))
-        std::fprintf(stderr, "%s\n", qPrintable(text));
-}
-
-} // namespace
 
 int main(int argc, char* argv[]) {
-    qInstallMessageHandler(quietToolkit);
     // The windows do the work without being seen: no display is needed.
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+    ProgramSetup::screenless("TABEL_BATCH_DEBUG");
     QApplication app(argc, argv);
-    QLocale::setDefault(QLocale(QLocale::Russian, QLocale::Russia));
+    ProgramSetup::russian(app);
     QTextStream log(stderr);
     QStringList args = app.arguments();
     args.removeFirst();

@@ -1,21 +1,15 @@
 #include "db/Command.h"
 
 #include "db/DbError.h"
+#include "db/LiveSet.h"
 
-#include <QMutex>
-#include <QSet>
 #include <QSqlError>
 #include <QSqlQuery>
 
 namespace {
 
-QMutex& liveLock() {
-    static QMutex lock;
-    return lock;
-}
-
-QSet<Command*>& live() {
-    static QSet<Command*> commands;
+LiveSet<Command>& live() {
+    static LiveSet<Command> commands;
     return commands;
 }
 
@@ -23,18 +17,15 @@ QSet<Command*>& live() {
 
 Command::Command(QString connectionName, QStringList sql)
     : m_connectionName(std::move(connectionName)), m_sql(std::move(sql)) {
-    const QMutexLocker hold(&liveLock());
-    live().insert(this);
+    live().add(this);
 }
 
 Command::~Command() {
-    const QMutexLocker hold(&liveLock());
     live().remove(this);
 }
 
 QList<Command*> Command::all() {
-    const QMutexLocker hold(&liveLock());
-    return live().values();
+    return live().all();
 }
 
 int Command::execute() {

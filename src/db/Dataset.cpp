@@ -1,9 +1,8 @@
 #include "db/Dataset.h"
 
 #include "db/DbError.h"
+#include "db/LiveSet.h"
 
-#include <QMutex>
-#include <QSet>
 #include <QSqlDatabase>
 #include <QSqlError>
 #include <QSqlQuery>
@@ -18,15 +17,8 @@ QVariant DatasetRow::value(const QString& field) const {
 
 namespace {
 
-// The program's datasets live on the interface thread; tests and benchmarks may make their
-// own on another thread, so the list is guarded.
-QMutex& liveLock() {
-    static QMutex lock;
-    return lock;
-}
-
-QSet<Dataset*>& live() {
-    static QSet<Dataset*> datasets;
+LiveSet<Dataset>& live() {
+    static LiveSet<Dataset> datasets;
     return datasets;
 }
 
@@ -34,18 +26,15 @@ QSet<Dataset*>& live() {
 
 Dataset::Dataset(QString connectionName, QStringList sql, QObject* parent)
     : QObject(parent), m_connectionName(std::move(connectionName)), m_sql(std::move(sql)) {
-    const QMutexLocker hold(&liveLock());
-    live().insert(this);
+    live().add(this);
 }
 
 Dataset::~Dataset() {
-    const QMutexLocker hold(&liveLock());
     live().remove(this);
 }
 
 QList<Dataset*> Dataset::all() {
-    const QMutexLocker hold(&liveLock());
-    return live().values();
+    return live().all();
 }
 
 void Dataset::forgetPreparedOn(const QString& connectionName) {
