@@ -184,8 +184,10 @@ struct Plant : LoggedIn {
     double sql(const QString& what, const QString& from) const {
         return db.scalar(QStringLiteral("select coalesce(%1, 0) %2").arg(what, from)).toDouble();
     }
+    // Nothing said, and every window the script expected came up.
     void saidNothing() const {
         QVERIFY2(user.shown.isEmpty(), qPrintable(user.texts().join('\n')));
+        QCOMPARE(user.steps.size(), 0);
     }
 };
 
@@ -316,6 +318,16 @@ private slots:
         t.saidNothing();
         QCOMPARE(t.count("select count(*) from accounts_dep.smena where w_id=21 and o_id=7781 and time=3"), 1);
         QCOMPARE(t.count("select count(*) from accounts_dep.smena where w_id=22 and o_id=7780 and time=2"), 1);
+        // Each is paid his share of the crew's hour on the operation: 0.7 of it for the crew
+        // assistant, 1.2 for the painting operator, to the kopeck, times his hours.
+        QCOMPARE(t.db.scalar("select cena::numeric(10,2)::text from accounts_dep.smena where w_id=21").toString(),
+                 t.db.scalar("select (round(sum((kol_vo-brak)*cena)::numeric*0.7/sum(time), 2)*3)::numeric(10,2)::text from "
+                             "accounts_dep.smena where o_id=701 and data='2024-03-04' and smena=1")
+                     .toString());
+        QCOMPARE(t.db.scalar("select cena::numeric(10,2)::text from accounts_dep.smena where w_id=22").toString(),
+                 t.db.scalar("select (round(sum((kol_vo-brak)*cena)::numeric*1.2/sum(time), 2)*2)::numeric(10,2)::text from "
+                             "accounts_dep.smena where o_id=702 and data='2024-03-04' and smena=1")
+                     .toString());
 
         // Accepted: the whole of Monday's shift 1, by double-click in the grid.
         Plant::journalOn(kMon4, 1);
@@ -370,6 +382,8 @@ private slots:
         const double avgMoney = t.sql("sum(cnt*price)", kAux + " and id_o=7778");
         const double avgHours = t.sql("sum(cnt)", kAux + " and id_o=7778");
         QVERIFY(pay > 0 && auxMoney > 0 && avgMoney > 0);
+        qInfo("March in SQL: piece work %.2f for %g h, auxiliary works %.2f for %g h, average rate %.2f for %g h", pay,
+              pieceHours, auxMoney, auxHours, avgMoney, avgHours);
 
         // The journal, day by day and shift by shift, adds up to the month's records.
         {
@@ -399,8 +413,9 @@ private slots:
         {
             Form1->DateT->setDate(kMon11);
             t.open(Form1->N13, [] { Form19->Button2->click(); });
-            const XlsxSheet sheet =
-                readXlsx(SpreadsheetWriter::shared(SpreadsheetWriter::Variant::B).savedFile());
+            const QString file = SpreadsheetWriter::shared(SpreadsheetWriter::Variant::B).savedFile();
+            QVERIFY(file.startsWith(folder.path()));
+            const XlsxSheet sheet = readXlsx(file);
             QCOMPARE(sheet.cells.value("A1").value, QStringLiteral("Март 2024"));
             QCOMPARE(sheet.cells.value("A7").value, QStringLiteral("Смирнов С.С.")); // five workers, by name
             QVERIFY(!sheet.cells.contains("A8"));
@@ -418,6 +433,8 @@ private slots:
                                 {Form1->N20, auxMoney, auxHours},
                                 {Form1->N18, avgMoney, avgHours},
                                 {Form1->N17, pay + auxMoney + avgMoney, pieceHours + auxHours + avgHours}};
+        QHash<int, QPair<double, double>> pieceWork; // worker -> money and hours of piece work
+        QHash<QString, double> generalMoney;         // name -> all his money of the month
         for (const Mode& mode : modes) {
             QStringList totals;
             int lines = 0;
@@ -425,10 +442,19 @@ private slots:
                 choose(Form27->ComboBox1, Form27->DBLookupComboBox1, 3, 2024);
                 totals = QStringList{Form27->DBText1->text(), Form27->DBText2->text(), Form27->DBText3->text(),
                                      Form27->DBText4->text()};
-                lines = Form27->current().recordCount();
+                const Dataset& ds = Form27->current();
+                lines = ds.recordCount();
+                for (int row = 0; row < lines; ++row) {
+                    if (mode.item == Form1->N9)
+                        pieceWork[ds.valueAt(row, "id").toInt()] = {ds.valueAt(row, "f_price").toDouble(),
+                                                                     ds.valueAt(row, "i_time").toDouble()};
+                    if (mode.item == Form1->N17)
+                        generalMoney[ds.valueAt(row, "fio").toString()] += ds.valueAt(row, "f_price").toDouble();
+                }
                 Form27->Button3->click();
             });
             const QString caption = Form27->windowTitle();
+            QVERIFY2(Form27->lastExport().startsWith(folder.path()), qPrintable(caption));
             // "Ср. сдел.:", "Хоз. работы:", "Сделка:", "Итого:".
             QCOMPARE(totals, (QStringList{money(avgMoney), money(auxMoney), money(pay),
                                           money(pay + auxMoney + avgMoney)}));
@@ -437,6 +463,21 @@ private slots:
             QVERIFY2(sheet.cells.value(cellRef(1, 3 + lines)).value.isEmpty(), qPrintable(caption));
             QCOMPARE(money(columnSum(sheet, 35, 3, 2 + lines)), money(mode.money));
             QCOMPARE(columnSum(sheet, 34, 3, 2 + lines), mode.hours);
+        }
+
+        // An average-rate hour is the worker's piece-work money over his piece-work hours, as
+        // the piece-work timesheet shows them, twice on a day off and 1.2 times by night.
+        {
+            const QVariantList rows = t.db.column("select concat_ws('/', id_p, price, i_holiday, i_night) " + kAux +
+                                                  " and id_o=7778 order by id");
+            QCOMPARE(rows.size(), 2);
+            for (const QVariant& v : rows) {
+                const QStringList r = v.toString().split('/');
+                const QPair<double, double> own = pieceWork.value(r[0].toInt());
+                QVERIFY2(own.second > 0, qPrintable(v.toString()));
+                const double factor = (r[2] == "1" ? 2.0 : 1.0) * (r[3] == "1" ? 1.2 : 1.0);
+                QCOMPARE(money(r[1].toDouble()), money(own.first / own.second * factor));
+            }
         }
 
         // By nomenclature group, both modes: the group's footer and the export's grand total.
@@ -452,6 +493,7 @@ private slots:
                 Form31->Button2->click();
             });
             QCOMPARE(money(footers), money(expected));
+            QVERIFY(Form31->lastExport().startsWith(folder.path()));
             const XlsxSheet sheet = readXlsx(Form31->lastExport());
             const int grand = lastRowWith(sheet, 1, QStringLiteral("ИТОГО:"));
             QVERIFY(grand > 0);
@@ -465,11 +507,26 @@ private slots:
                 choose(Form30->ComboBox1, Form30->DBLookupComboBox1, 3, 2024);
                 Form30->Button2->click();
             });
+            QVERIFY(Form30->lastExport().startsWith(folder.path()));
             const XlsxSheet sheet = readXlsx(Form30->lastExport());
             const int grand = lastRowWith(sheet, 1, QStringLiteral("ИТОГО:"));
             QVERIFY(grand > 0);
-            QCOMPARE(money(sheet.cells.value(cellRef(3, grand)).value.toDouble()),
-                     money(pay + auxMoney + avgMoney));
+            const double all = pay + auxMoney + avgMoney;
+            QCOMPARE(money(sheet.cells.value(cellRef(3, grand)).value.toDouble()), money(all));
+            // "Сумма без РК": the same money without the regional coefficient.
+            QCOMPARE(money(sheet.cells.value(cellRef(4, grand)).value.toDouble()), money(all / 1.2));
+            // Worker by worker, his lines under the groups add up to his line of the general
+            // timesheet (one name, one worker on this plant).
+            QHash<QString, double> payroll;
+            for (int row = 3; row < grand; ++row) {
+                const QString name = sheet.cells.value(cellRef(2, row)).value;
+                if (!name.isEmpty() && name != QStringLiteral("ИТОГО:"))
+                    payroll[name] += sheet.cells.value(cellRef(3, row)).value.toDouble();
+            }
+            QCOMPARE(payroll.size(), 5);
+            QCOMPARE(generalMoney.size(), 5);
+            for (auto it = generalMoney.begin(); it != generalMoney.end(); ++it)
+                QCOMPARE(money(payroll.value(it.key())), money(it.value()));
         }
         qunsetenv("TABEL_EXPORT_DIR");
         t.saidNothing();
