@@ -300,6 +300,14 @@ private slots:
         // Saturday the 9th, a day off, overtime: the price is tripled. Tuesday the 12th, shift 3.
         t.addRecord(kSat9, 4, 11, 701, 30, 2, 6);
         t.addRecord(kTue12, 3, 12, 701, 40, 0, 7);
+        // A record entered by mistake on the 12th and deleted again.
+        t.addRecord(kTue12, 3, 11, 701, 5, 0, 2);
+        Plant::journalOn(kTue12, 3);
+        QVERIFY(shown().locate("w_id", 11));
+        t.user.answers = {true};
+        Form1->Button3->click();
+        QCOMPARE(t.user.texts(), QStringList{"Удалить позицию из списка?"});
+        t.user.clear();
         t.saidNothing();
         QCOMPARE(t.count("select count(*) from accounts_dep.smena where w_id=12 and data='2024-03-05' and time=4 "
                          "and kol_vo=50"),
@@ -349,14 +357,36 @@ private slots:
             QVERIFY(Form25->CheckBox1->isChecked());
             t.enterAux(12, 7778, 4, false);
         });
+        t.auxJournal(kMon11, [&] {
+            // Смирнов's night turns out to have been 5 hours.
+            QVERIFY(Form25->fatigue.locate("id_p", 12));
+            t.user.steps << [](QDialog*) {
+                Form24->Edit3->setText("5");
+                Form24->Button1->click();
+            };
+            Form25->Button2->click();
+        });
         t.auxJournal(kWed13, [&] {
             t.enterAux(11, 7778, 2, true);
             Form25->Button4->click(); // the average rate of the month
         });
         t.saidNothing();
         QCOMPARE(t.count("select count(*) from accounts_dep.fatigue"), 4);
+        QCOMPARE(t.count("select count(*) from accounts_dep.fatigue where id_p=12 and id_o=7777 and cnt=5 and i_night=1"),
+                 1);
         // Every average-rate hour is priced from the worker's own earnings of the month.
         QCOMPARE(t.count("select count(*) from accounts_dep.fatigue where id_o=7778 and price>0"), 2);
+
+        // The windows keep the hours grid in step as they write: before any rebuild every cell of
+        // the month already agrees with its records.
+        const auto gridAgrees = [] {
+            const QVector<GridCheck::Difference> differences = GridCheck::month(3, 2024);
+            for (const GridCheck::Difference& d : differences)
+                qWarning("worker %d, %s, day %d: grid %lld, records %lld", d.worker, qPrintable(d.key), d.day,
+                         d.grid, d.records);
+            return differences.isEmpty();
+        };
+        QVERIFY(gridAgrees());
 
         // Both rebuilds: the piece-work rows from the hours-by-shift timesheet, the auxiliary rows
         // from the piece-work timesheet.
@@ -367,12 +397,8 @@ private slots:
             Form27->Button1->click();
         });
         t.saidNothing();
-        // Every cell of the month's grid agrees with its records.
-        const QVector<GridCheck::Difference> differences = GridCheck::month(3, 2024);
-        for (const GridCheck::Difference& d : differences)
-            qWarning("worker %d, %s, day %d: grid %lld, records %lld", d.worker, qPrintable(d.key), d.day, d.grid,
-                     d.records);
-        QVERIFY(differences.isEmpty());
+        // And after them.
+        QVERIFY(gridAgrees());
 
         // --- The figures, each against SQL of its own ---------------------------------------
         const double pay = t.sql("sum((kol_vo-brak)*cena)", kShifts);
