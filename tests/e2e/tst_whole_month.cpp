@@ -58,7 +58,7 @@ const QDate kWed13(2024, 3, 13);
 const QString kShifts = QStringLiteral("from accounts_dep.smena where data>='2024-03-01' and data<'2024-04-01'");
 const QString kAux = QStringLiteral("from accounts_dep.fatigue where d_date>='2024-03-01' and d_date<'2024-04-01'");
 
-// Five workers: Кузнецов and Смирнов on piece work, Орлов an assistant, Петров a crew
+// Six workers: Кузнецов, Смирнов and Зайцев on piece work, Орлов an assistant, Петров a crew
 // assistant, Волков a painting operator. One group "Кронштейны" with a welded bracket КР-1
 // (operation 701, norm price 2.50) and a painted one КР-2 (operation 702, painting, 10.00).
 struct Plant : LoggedIn {
@@ -68,6 +68,9 @@ struct Plant : LoggedIn {
         Fixtures::addWorker(db, 13, "Орлов О.О.");
         Fixtures::addWorker(db, 21, "Петров П.П.");
         Fixtures::addWorker(db, 22, "Волков В.В.");
+        // Зайцев is known to the ERP under an id of its own, found by his code.
+        Fixtures::addPersonByCode(db, 90031, 31, "Зайцев З.З.");
+        db.exec("insert into accounts_dep.person(id, fio, s_staffpos_hl) values(31, 'Зайцев З.З.', 'Цех 1')");
         Fixtures::addGroup(db, 100, "Кронштейны");
         Fixtures::addProduct(db, 601, "КР-1", 100);
         Fixtures::addProduct(db, 602, "КР-2", 100, 0.5);
@@ -300,6 +303,7 @@ private slots:
         // Saturday the 9th, a day off, overtime: the price is tripled. Tuesday the 12th, shift 3.
         t.addRecord(kSat9, 4, 11, 701, 30, 2, 6);
         t.addRecord(kTue12, 3, 12, 701, 40, 0, 7);
+        t.addRecord(kTue12, 1, 31, 702, 12, 1, 5, QStringLiteral("9005"));
         // A record entered by mistake on the 12th and deleted again.
         t.addRecord(kTue12, 3, 11, 701, 5, 0, 2);
         Plant::journalOn(kTue12, 3);
@@ -351,7 +355,8 @@ private slots:
         t.auxJournal(kMon11, [&] {
             t.enterAux(11, 7777, 3, false);
             t.enterAux(12, 7777, 2, true);
-            QCOMPARE(Form25->fatigue.recordCount(), 2);
+            t.enterAux(31, 7777, 1, false);
+            QCOMPARE(Form25->fatigue.recordCount(), 3);
         });
         t.auxJournal(kSat9, [&] {
             QVERIFY(Form25->CheckBox1->isChecked());
@@ -371,7 +376,7 @@ private slots:
             Form25->Button4->click(); // the average rate of the month
         });
         t.saidNothing();
-        QCOMPARE(t.count("select count(*) from accounts_dep.fatigue"), 4);
+        QCOMPARE(t.count("select count(*) from accounts_dep.fatigue"), 5);
         QCOMPARE(t.count("select count(*) from accounts_dep.fatigue where id_p=12 and id_o=7777 and cnt=5 and i_night=1"),
                  1);
         // Every average-rate hour is priced from the worker's own earnings of the month.
@@ -443,9 +448,10 @@ private slots:
             QVERIFY(file.startsWith(folder.path()));
             const XlsxSheet sheet = readXlsx(file);
             QCOMPARE(sheet.cells.value("A1").value, QStringLiteral("Март 2024"));
-            QCOMPARE(sheet.cells.value("A7").value, QStringLiteral("Смирнов С.С.")); // five workers, by name
-            QVERIFY(!sheet.cells.contains("A8"));
-            QCOMPARE(columnSum(sheet, 33, 3, 7), pieceHours + auxHours + avgHours);
+            QCOMPARE(sheet.cells.value("A4").value, QStringLiteral("Зайцев З.З.")); // six workers, by name
+            QCOMPARE(sheet.cells.value("A8").value, QStringLiteral("Смирнов С.С."));
+            QVERIFY(!sheet.cells.contains("A9"));
+            QCOMPARE(columnSum(sheet, 33, 3, 8), pieceHours + auxHours + avgHours);
         }
 
         // The piece-work timesheet in its four modes: the month's totals the same in each, every
@@ -549,8 +555,8 @@ private slots:
                 if (!name.isEmpty() && name != QStringLiteral("ИТОГО:"))
                     payroll[name] += sheet.cells.value(cellRef(3, row)).value.toDouble();
             }
-            QCOMPARE(payroll.size(), 5);
-            QCOMPARE(generalMoney.size(), 5);
+            QCOMPARE(payroll.size(), 6);
+            QCOMPARE(generalMoney.size(), 6);
             for (auto it = generalMoney.begin(); it != generalMoney.end(); ++it)
                 QCOMPARE(money(payroll.value(it.key())), money(it.value()));
         }
