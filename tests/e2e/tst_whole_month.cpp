@@ -1,9 +1,9 @@
 // March 2024 on a small plant, played through the windows as the office plays a month: the shop
 // master enters the shift records (one copied, one changed, some accepted), an assistant, a crew
 // assistant and a painting operator; auxiliary works and average-rate hours, one by night; the
-// average rate is recomputed and both hours grids rebuilt. Then every timesheet, export and
-// summary report of the month is read and its figures are held against each other and against
-// the records summed here in SQL of their own.
+// average rate is recomputed and both hours grids rebuilt. One worker is known to the ERP only
+// by his code. Then every timesheet, export and summary report of the month is read and its
+// figures are held against each other and against the records summed here in SQL of their own.
 #include "db/Unit6.h"
 #include "journal/Unit1.h"
 #include "journal/Unit11.h"
@@ -303,6 +303,7 @@ private slots:
         // Saturday the 9th, a day off, overtime: the price is tripled. Tuesday the 12th, shift 3.
         t.addRecord(kSat9, 4, 11, 701, 30, 2, 6);
         t.addRecord(kTue12, 3, 12, 701, 40, 0, 7);
+        // Зайцев, known to the ERP by his code only, paints 12 on the 12th, one rejected.
         t.addRecord(kTue12, 1, 31, 702, 12, 1, 5, QStringLiteral("9005"));
         // A record entered by mistake on the 12th and deleted again.
         t.addRecord(kTue12, 3, 11, 701, 5, 0, 2);
@@ -311,6 +312,7 @@ private slots:
         t.user.answers = {true};
         Form1->Button3->click();
         QCOMPARE(t.user.texts(), QStringList{"Удалить позицию из списка?"});
+        QCOMPARE(t.count("select count(*) from accounts_dep.smena where w_id=11 and data='2024-03-12'"), 0);
         t.user.clear();
         t.saidNothing();
         QCOMPARE(t.count("select count(*) from accounts_dep.smena where w_id=12 and data='2024-03-05' and time=4 "
