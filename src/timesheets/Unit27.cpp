@@ -29,6 +29,9 @@ QString conn() {
     return QLatin1String(TDataModule6::kConnectionName);
 }
 
+// A line is a worker's (h.w_id); his name comes from the ERP person of his id or, for a worker
+// the ERP knows under an id of its own, of his code, as the journal finds him.
+
 // Grid columns: name, day/night, the 31 days, then money, hours and money per hour.
 constexpr int kNightColumn = 1;
 constexpr int kFirstDayColumn = 2;
@@ -44,21 +47,22 @@ QStringList daySums() {
 
 QStringList pieceWorkSql() {
     return QStringList{
-               QStringLiteral("select p.s_caption fio, p.id,h.i_type,"),
+               QStringLiteral("select p.s_caption fio, h.w_id id,h.i_type,"),
                QStringLiteral("(select sum(s.time) from accounts_dep.smena s where s.data<:d_date1 and "
-                              "s.data>=:d_date2 and s.w_id=p.id) i_time,"),
+                              "s.data>=:d_date2 and s.w_id=h.w_id) i_time,"),
                QStringLiteral("(select sum((s.kol_vo-s.brak)*s.cena)::numeric(10,2)from accounts_dep.smena s "
-                              "where s.data<:d_date3 and s.data>=:d_date4 and s.w_id=p.id) f_price,"),
+                              "where s.data<:d_date3 and s.data>=:d_date4 and s.w_id=h.w_id) f_price,"),
                QStringLiteral("(select case when coalesce(sum(s.time),0)::numeric(10,2)=0 then 0 else "
                               "coalesce(sum((s.kol_vo-s.brak)*s.cena)/sum(time),0)::numeric(10,2) end from "
                               "accounts_dep.smena s where s.data<:d_date5 and s.data>=:d_date6 and "
-                              "s.w_id=p.id) average_price,"),
+                              "s.w_id=h.w_id) average_price,"),
            } +
            daySums() +
            QStringList{
                QStringLiteral("from  cmn_contractor.person p, accounts_dep.h_tabel h"),
-               QStringLiteral("where h.year=:i_year and h.month=:i_month and h.w_id=p.id and i_type=0"),
-               QStringLiteral("group by p.id, p.s_caption, h.i_type"),
+               QStringLiteral("where h.year=:i_year and h.month=:i_month and (h.w_id=p.id or "
+                              "p.s_code::t_id=h.w_id) and i_type=0"),
+               QStringLiteral("group by h.w_id, p.s_caption, h.i_type"),
                QStringLiteral("order by fio"),
            };
 }
@@ -67,29 +71,30 @@ QStringList pieceWorkSql() {
 QStringList auxiliarySql(int type) {
     const QString t = QString::number(type);
     return QStringList{
-               QStringLiteral("select p.s_caption fio, p.id,h.i_type, case when h.i_night=0 then 'дн.' else "
+               QStringLiteral("select p.s_caption fio, h.w_id id,h.i_type, case when h.i_night=0 then 'дн.' else "
                               "'ноч.' end as s_night, h.i_night,"),
                QStringLiteral(
                    "(select sum(f.cnt) from accounts_dep.fatigue f where f.d_date<:d_date1 and "
-                   "f.d_date>=:d_date2 and f.id_p=p.id and f.id_o=%1 and f.i_night=h.i_night) i_time,")
+                   "f.d_date>=:d_date2 and f.id_p=h.w_id and f.id_o=%1 and f.i_night=h.i_night) i_time,")
                    .arg(t),
                QStringLiteral("(select sum(f.cnt*f.price)::numeric(10,2) from accounts_dep.fatigue f where "
-                              "f.d_date<:d_date3 and f.d_date>=:d_date4 and f.id_p=p.id and f.id_o=%1 and "
+                              "f.d_date<:d_date3 and f.d_date>=:d_date4 and f.id_p=h.w_id and f.id_o=%1 and "
                               "f.i_night=h.i_night) f_price,")
                    .arg(t),
                QStringLiteral("(select case when coalesce(sum(f.cnt),0)::numeric(10,2)=0 then 0 else "
                               "coalesce(sum((f.cnt*f.price))/sum(f.cnt),0)::numeric(10,2) end "),
                QStringLiteral(
                    "from accounts_dep.fatigue f where f.d_date<:d_date5 and f.d_date>=:d_date6 and "
-                   "f.id_p=p.id and f.id_o=%1 and f.i_night=h.i_night) average_price,")
+                   "f.id_p=h.w_id and f.id_o=%1 and f.i_night=h.i_night) average_price,")
                    .arg(t),
            } +
            daySums() +
            QStringList{
                QStringLiteral("from  cmn_contractor.person p, accounts_dep.h_tabel h"),
-               QStringLiteral("where h.year=:i_year and h.month=:i_month and h.w_id=p.id and i_type=%1 ")
+               QStringLiteral("where h.year=:i_year and h.month=:i_month and (h.w_id=p.id or "
+                              "p.s_code::t_id=h.w_id) and i_type=%1 ")
                    .arg(t),
-               QStringLiteral("group by p.id, p.s_caption, h.i_type, h.i_night"),
+               QStringLiteral("group by h.w_id, p.s_caption, h.i_type, h.i_night"),
                QStringLiteral("order by fio"),
            };
 }
@@ -97,24 +102,25 @@ QStringList auxiliarySql(int type) {
 // Everything the worker did in the month: shift records and all auxiliary work records.
 QStringList generalSql() {
     return QStringList{
-               QStringLiteral("select p.s_caption fio, p.id,"),
+               QStringLiteral("select p.s_caption fio, h.w_id id,"),
                QStringLiteral(
                    "coalesce((select sum(s.time) from accounts_dep.smena s where s.data<:d_date1 and "
-                   "s.data>=:d_date2 and s.w_id=p.id),0)+"),
+                   "s.data>=:d_date2 and s.w_id=h.w_id),0)+"),
                QStringLiteral(
                    "coalesce((select sum(f.cnt) from accounts_dep.fatigue f where f.d_date<:d_date7 "
-                   "and f.d_date>=:d_date8 and f.id_p=p.id),0) i_time,"),
+                   "and f.d_date>=:d_date8 and f.id_p=h.w_id),0) i_time,"),
                QStringLiteral("coalesce((select sum((s.kol_vo-s.brak)*s.cena)::numeric(10,2)from "
                               "accounts_dep.smena s where s.data<:d_date3 and s.data>=:d_date4 and "
-                              "s.w_id=p.id),0)+ "),
+                              "s.w_id=h.w_id),0)+ "),
                QStringLiteral("coalesce((select sum(f.cnt*f.price)::numeric(10,2)from accounts_dep.fatigue f "
-                              "where f.d_date<:d_date5 and f.d_date>=:d_date6 and f.id_p=p.id),0) f_price,"),
+                              "where f.d_date<:d_date5 and f.d_date>=:d_date6 and f.id_p=h.w_id),0) f_price,"),
            } +
            daySums() +
            QStringList{
                QStringLiteral("from  cmn_contractor.person p, accounts_dep.h_tabel h"),
-               QStringLiteral("where h.year=:i_year and h.month=:i_month and h.w_id=p.id"),
-               QStringLiteral("group by p.id, p.s_caption"),
+               QStringLiteral("where h.year=:i_year and h.month=:i_month and (h.w_id=p.id or "
+                              "p.s_code::t_id=h.w_id)"),
+               QStringLiteral("group by h.w_id, p.s_caption"),
                QStringLiteral("order by fio"),
            };
 }

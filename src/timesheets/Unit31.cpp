@@ -48,7 +48,8 @@ constexpr int kSheetPerHour = 37;
 // worker and day/night. Hours and money are the line's group's; the money per hour is the
 // worker's over all groups; f_price_nom is the group's money from all its records of the
 // month, whoever did them. Lines are sorted by group name, then group, so that two groups of
-// one name never interleave, then by worker, day before night.
+// one name never interleave, then by worker, day before night. A worker the ERP knows under an id
+// of its own is found by his code, as the journal finds him.
 QStringList groupSql(int type) {
     const QString t = QString::number(type);
     QStringList lines{
@@ -56,17 +57,17 @@ QStringList groupSql(int type) {
         QStringLiteral("select distinct Trim(i.s_caption) as s_nom, Trim(p.s_caption) as fio, h.id_nom, "),
         QStringLiteral("case when h.i_night=0 then 'дн.' else 'ноч.' end as s_night, h.i_night,"),
         QStringLiteral("(select sum(f.cnt) from accounts_dep.fatigue f where f.d_date<:d_date1 and "
-                       "f.d_date>=:d_date2 and f.id_p=p.id and f.id_o=%1 and f.i_night=h.i_night and "
+                       "f.d_date>=:d_date2 and f.id_p=h.w_id and f.id_o=%1 and f.i_night=h.i_night and "
                        "f.id_nom=h.id_nom) i_time,")
             .arg(t),
         QStringLiteral("(select sum(f.cnt*f.price)::numeric(10,2) from accounts_dep.fatigue f where "
-                       "f.d_date<:d_date3 and f.d_date>=:d_date4 and f.id_p=p.id and f.id_o=%1 and "
+                       "f.d_date<:d_date3 and f.d_date>=:d_date4 and f.id_p=h.w_id and f.id_o=%1 and "
                        "f.i_night=h.i_night and f.id_nom=h.id_nom) f_price,")
             .arg(t),
         QStringLiteral("(select case when coalesce(sum(f.cnt),0)::numeric(10,2)=0 then 0 else "
                        "coalesce(sum((f.cnt*f.price))/sum(f.cnt),0)::numeric(10,2) end "),
         QStringLiteral("from accounts_dep.fatigue f where f.d_date<:d_date5 and f.d_date>=:d_date6 and "
-                       "f.id_p=p.id and f.id_o=%1 and f.i_night=h.i_night) average_price,")
+                       "f.id_p=h.w_id and f.id_o=%1 and f.i_night=h.i_night) average_price,")
             .arg(t),
         QStringLiteral("(select sum(coalesce(f3.cnt*f3.price,0))::numeric(10,2) from accounts_dep.fatigue f3 "
                        "where f3.d_date<:d_date7 and f3.d_date>=:d_date8 and f3.id_nom=h.id_nom and "
@@ -75,12 +76,12 @@ QStringList groupSql(int type) {
     };
     for (int d = 1; d <= 31; ++d)
         lines << QStringLiteral("sum(h.d%1) d%1,").arg(d);
-    lines << QStringLiteral("p.id, h.i_type")
+    lines << QStringLiteral("h.w_id id, h.i_type")
           << QStringLiteral("from  cmn_contractor.person p, accounts_dep.h_tabel h, cmn_classifier.item i")
-          << QStringLiteral("where h.year=:i_year and h.month=:i_month and h.w_id=p.id and i_type=%1 and "
-                            "h.id_nom=i.id")
+          << QStringLiteral("where h.year=:i_year and h.month=:i_month and (h.w_id=p.id or "
+                            "p.s_code::t_id=h.w_id) and i_type=%1 and h.id_nom=i.id")
                  .arg(t)
-          << QStringLiteral("group by p.id, p.s_caption, h.i_type, h.i_night, h.id_nom, i.s_caption")
+          << QStringLiteral("group by h.w_id, p.s_caption, h.i_type, h.i_night, h.id_nom, i.s_caption")
           << QStringLiteral("order by s_nom, id_nom, fio, i_night");
     return lines;
 }
