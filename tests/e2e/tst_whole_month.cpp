@@ -16,6 +16,7 @@
 #include "reports/Unit18.h"
 #include "support/Fixtures.h"
 #include "support/LoggedIn.h"
+#include "support/RecordDialogSteps.h"
 #include "support/Xlsx.h"
 #include "team/Distribution.h"
 #include "team/Unit132.h"
@@ -89,24 +90,8 @@ struct Plant : LoggedIn {
                                   Form1->RadioButton4};
         shifts[shift - 1]->click();
     }
-    static void type(QLineEdit* box, const QString& text) {
-        box->setText(text);
-        QFocusEvent out(QEvent::FocusOut);
-        QCoreApplication::sendEvent(box, &out);
-    }
-    // In the open record dialog: the worker and the operation through their pickers.
-    void pick(int workerId, int operationId) {
-        user.steps << [workerId](QDialog*) {
-            QVERIFY(DataModule6->Workers.locate("id", workerId));
-            Form5->Button2->click();
-        };
-        Form11->Button3->click();
-        user.steps << [operationId](QDialog*) {
-            QVERIFY(DataModule6->Oper.locate("id", operationId));
-            Form4->Button2->click();
-        };
-        Form11->Button4->click();
-    }
+    static void type(QLineEdit* box, const QString& text) { RecordDialogSteps::type(box, text); }
+    void pick(int workerId, int operationId) { RecordDialogSteps::pick(user, workerId, operationId); }
     // "Добавить" in the journal: worker, operation, pieces, rejects, hours, colour; `more` runs
     // in the dialog after "Запись".
     void addRecord(const QDate& date, int shift, int worker, int operation, int pieces, int rejects, int hours,

@@ -8,6 +8,7 @@
 #include "reference/Unit5.h"
 #include "support/Fixtures.h"
 #include "support/LoggedIn.h"
+#include "support/RecordDialogSteps.h"
 #include "support/OtherWorkstation.h"
 #include "team/Unit132.h"
 #include "ui/DataGrid.h"
@@ -52,24 +53,8 @@ struct Shop : LoggedIn {
         Form1->DateT->setDate(kMonday);
         QTest::keyClick(Form1->DateT, Qt::Key_Return);
     }
-    // In the open dialog: the worker and the operation through their pickers.
-    void pick(int workerId, int operationId) {
-        user.steps << [workerId](QDialog*) {
-            QVERIFY(DataModule6->Workers.locate("id", workerId));
-            Form5->Button2->click();
-        };
-        Form11->Button3->click();
-        user.steps << [operationId](QDialog*) {
-            QVERIFY(DataModule6->Oper.locate("id", operationId));
-            Form4->Button2->click();
-        };
-        Form11->Button4->click();
-    }
-    static void type(QLineEdit* box, const QString& text) {
-        box->setText(text);
-        QFocusEvent out(QEvent::FocusOut);
-        QCoreApplication::sendEvent(box, &out);
-    }
+    void pick(int workerId, int operationId) { RecordDialogSteps::pick(user, workerId, operationId); }
+    static void type(QLineEdit* box, const QString& text) { RecordDialogSteps::type(box, text); }
     // A new record through "Добавить": worker, operation, pieces, rejects, hours, colour.
     void addRecord(int workerId, int operationId, const QString& pieces, const QString& rejects,
                    const QString& hours, const QString& colour = {}, std::function<void()> more = {}) {
