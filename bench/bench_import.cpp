@@ -30,7 +30,8 @@ void exec(QSqlDatabase db, const QString& sql) {
     if (!q.exec(sql)) qFatal("%s\n%s", qPrintable(q.lastError().text()), qPrintable(sql));
 }
 
-// The old database: rows numbered 1..n in every table, made by SQLite itself.
+// The old database: rows numbered 1..n in every table, made by SQLite itself; one grid row per
+// worker, shift and month, as the program keeps them.
 void buildOldDatabase() {
     QSqlDatabase old = QSqlDatabase::addDatabase(QStringLiteral("QODBC"), QStringLiteral("builder"));
     old.setDatabaseName(QStringLiteral("Tabel"));
@@ -47,8 +48,8 @@ void buildOldDatabase() {
     exec(old, QStringLiteral("create table H_TABEL (id integer primary key, w_id integer, month smallint, year smallint, "
                              "smena smallint, %1 smallint)")
                   .arg(days.join(QStringLiteral(" smallint, "))));
-    exec(old, QStringLiteral("insert into H_TABEL %1select i, i % 400 + 1, i % 12 + 1, 2000 + i / 4800, i % 4 + 1, %2 "
-                             "from n")
+    exec(old, QStringLiteral("insert into H_TABEL %1select i, (i - 1) % 400 + 1, (i - 1) / 1600 % 12 + 1, "
+                             "2000 + (i - 1) / 19200, (i - 1) / 400 % 4 + 1, %2 from n")
                   .arg(numbers(60000), dayValues.join(QLatin1Char(','))));
     exec(old, QStringLiteral("create table IZDEL (ID integer primary key, MARKA text(50), nom text(100), massa decimal(18,4))"));
     exec(old, numbers(2000).prepend(QStringLiteral("insert into IZDEL ")) +
