@@ -6,14 +6,20 @@
 #include "support/LoggedIn.h"
 #include "support/Xlsx.h"
 #include "timesheets/PeriodLists.h"
+#include "timesheets/Unit19.h"
+#include "timesheets/Unit27.h"
 #include "timesheets/Unit30.h"
+#include "timesheets/Unit31.h"
 
 #include <QComboBox>
 #include <QDateEdit>
 #include <QDir>
 #include <QProcess>
 #include <QTemporaryDir>
+#include <QPushButton>
 #include <QTest>
+
+#include <functional>
 
 namespace {
 
@@ -70,8 +76,8 @@ struct Plant : LoggedIn {
 class TestBatch : public QObject {
     Q_OBJECT
 private slots:
-    // month-end writes every file; the payroll workbook and the workers report are those the
-    // windows make for the same month.
+    // month-end writes every file; its workbooks, the workers report and the printed month
+    // are those the windows make for the same month.
     void monthEndWritesWhatTheWindowsWrite() {
         Plant plant;
         QTemporaryDir out;
@@ -91,21 +97,64 @@ private slots:
             QVERIFY2(ran.log.contains(QDir(out.path()).filePath(file) + "\t"), qPrintable(file));
         QVERIFY(ran.log.contains("Табель совпадает с записями."));
 
-        // The payroll timesheet exported from its window.
+        // The exports as each window writes them for the same month, cell for cell.
         QTemporaryDir windowOut;
-        qputenv("TABEL_EXPORT_DIR", windowOut.path().toUtf8());
-        plant.user.steps << [&](QDialog*) {
-            PeriodLists::fillYears(Form30->DBLookupComboBox1, plant.first.year());
-            Form30->ComboBox1->setCurrentIndex(plant.first.month() - 1);
-            Form30->SelectMonth();
-            Form30->Button2->click();
+        const auto fromWindow = [&](const std::function<void()>& open) {
+            QTemporaryDir folder;
+            qputenv("TABEL_EXPORT_DIR", folder.path().toUtf8());
+            open();
+            qunsetenv("TABEL_EXPORT_DIR");
+            const QStringList made = QDir(folder.path()).entryList({"*.xlsx"});
+            return made.size() == 1 ? cellsOf(QDir(folder.path()).filePath(made.first())) : QStringList{"none"};
         };
-        Form30->openFromMenu(nullptr);
-        qunsetenv("TABEL_EXPORT_DIR");
-        const QStringList made = QDir(windowOut.path()).entryList({"*.xlsx"});
-        QCOMPARE(made.size(), 1);
-        QCOMPARE(cellsOf(QDir(out.path()).filePath("payroll-" + stamp + ".xlsx")),
-                 cellsOf(QDir(windowOut.path()).filePath(made.first())));
+        const auto inMonth = [&](QComboBox* months, QComboBox* years, const std::function<void()>& reread,
+                                 QPushButton* excel) {
+            plant.user.steps << [=, &plant](QDialog*) {
+                PeriodLists::fillYears(years, plant.first.year());
+                months->setCurrentIndex(plant.first.month() - 1);
+                reread();
+                excel->click();
+            };
+        };
+        const auto batchFile = [&](const QString& kind) {
+            return cellsOf(QDir(out.path()).filePath(kind + "-" + stamp + ".xlsx"));
+        };
+        QCOMPARE(batchFile("payroll"), fromWindow([&] {
+                     inMonth(Form30->ComboBox1, Form30->DBLookupComboBox1, [] { Form30->SelectMonth(); },
+                             Form30->Button2);
+                     Form30->openFromMenu(nullptr);
+                 }));
+        QCOMPARE(batchFile("piecework"), fromWindow([&] {
+                     inMonth(Form27->ComboBox1, Form27->DBLookupComboBox1, [] { Form27->SelectMonth(); },
+                             Form27->Button3);
+                     Form27->openForMode(nullptr, TForm27::PieceWork);
+                 }));
+        QCOMPARE(batchFile("groups-average-rate"), fromWindow([&] {
+                     inMonth(Form31->ComboBox1, Form31->DBLookupComboBox1, [] { Form31->SelectMonth(); },
+                             Form31->Button2);
+                     Form31->openForMode(nullptr, TForm31::AveragePieceRate);
+                 }));
+        QCOMPARE(batchFile("hours-by-shift"), fromWindow([&] {
+                     plant.user.steps << [](QDialog*) { Form19->Button2->click(); };
+                     Form19->openFromMenu(nullptr, plant.first);
+                 }));
+        QCOMPARE(batchFile("production"), fromWindow([&] {
+                     plant.user.steps << [&](QDialog*) {
+                         Form18->DTPicker1->setDate(plant.first);
+                         Form18->DTPicker2->setDate(plant.first.addMonths(1));
+                         Form18->Button6->click();
+                     };
+                     Form18->openFromMenu(nullptr);
+                 }));
+
+        // The printed month as the hours timesheet's "Печать" writes it.
+        const QString month = windowOut.filePath("timesheet.pdf");
+        Form19->setPrintFile(month);
+        plant.user.steps << [](QDialog*) { Form19->Button4->click(); };
+        Form19->openFromMenu(nullptr, plant.first);
+        Form19->setPrintFile(QString());
+        QVERIFY(pdfText(month).contains(QStringLiteral(" г.")));
+        QCOMPARE(pdfText(QDir(out.path()).filePath("timesheet-" + stamp + ".pdf")), pdfText(month));
 
         // The workers report printed from the reports window for the same period.
         const QString pdf = windowOut.filePath("workers.pdf");
