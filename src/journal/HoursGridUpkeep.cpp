@@ -1,7 +1,10 @@
 #include "journal/HoursGridUpkeep.h"
 
 #include "db/Unit6.h"
+#include "db/DbError.h"
 #include "timesheets/MonthRebuild.h"
+
+#include <limits>
 
 namespace {
 
@@ -120,9 +123,16 @@ int dayTotal(const HoursGridKey& key, const QDate& date) {
     control.close();
     control.setSql(key.dayTotalSql(date));
     control.open();
-    const int total = control.isEmpty() ? 0 : control.value(QStringLiteral("tim")).toInt();
+    const qlonglong total = control.isEmpty() ? 0 : control.value(QStringLiteral("tim")).toLongLong();
     control.close();
-    return total;
+    // A day's cell holds a whole number of hours; a sum it cannot hold is refused, and the save
+    // around it is undone, instead of a wrong figure landing in the grid.
+    if (total > std::numeric_limits<int>::max() || total < std::numeric_limits<int>::min())
+        throw DbError(QStringLiteral("Сумма часов за %1 (%2) не помещается в табель. Проверьте часы в записях.")
+                          .arg(date.toString(QStringLiteral("dd.MM.yyyy")))
+                          .arg(total),
+                      key.dayTotalSql(date));
+    return int(total);
 }
 
 // Every cell write of a month waits while that month is being rebuilt.

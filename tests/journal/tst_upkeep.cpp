@@ -1,4 +1,5 @@
 // The hours grid follows the shift records: each save or delete rewrites the day's cell.
+#include "db/DbError.h"
 #include "db/Unit6.h"
 #include "journal/HoursGridUpkeep.h"
 #include "support/Fixtures.h"
@@ -44,6 +45,25 @@ private slots:
                  0);
         // A piece-work row reads back as piece work, not auxiliary.
         QCOMPARE(p.db.scalar("select i_type from accounts_dep.h_tabel where w_id=11").toInt(), 0);
+    }
+
+    // A day whose hours add up beyond what a cell holds is refused with a message; nothing of
+    // the save stays and the cell keeps its figure.
+    void dayTooLongForACellIsRefused() {
+        Plant p;
+        const QDate d(2024, 3, 5);
+        p.record(11, d, 8);
+        HoursGridUpkeep::afterSave(PieceWorkKey(11, 1), d);
+        for (int n = 0; n < 3; ++n)
+            p.record(11, d, 999999999, 1, 702);
+        QString refused;
+        try {
+            HoursGridUpkeep::afterSave(PieceWorkKey(11, 1), d);
+        } catch (const DbError& e) {
+            refused = e.text();
+        }
+        QVERIFY2(refused.contains("не помещается в табель"), qPrintable(refused));
+        QCOMPARE(hoursCell(p.db, 11, 1, d).toInt(), 8);
     }
 
     void secondRecordOfTheDaySums() {
