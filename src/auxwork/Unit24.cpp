@@ -1,5 +1,7 @@
 #include "auxwork/Unit24.h"
 
+#include "db/Statements.h"
+
 #include "auxwork/Unit25.h"
 #include "db/ReservedIds.h"
 #include "db/Transaction.h"
@@ -44,6 +46,7 @@ const QString kInsert = QStringLiteral("INSERT INTO accounts_dep.fatigue(id_nom,
 const QString kUpdate = QStringLiteral(
     "UPDATE accounts_dep.fatigue SET id_nom=:id_nom, id_o=:id_o, id_p=:id_p, cnt=:cnt, price=:price, "
     "i_holiday=:i_holiday, i_night=:i_night where id=:id");
+const Statements::Registered kStatements{kInsert, kUpdate};
 
 } // namespace
 

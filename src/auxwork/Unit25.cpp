@@ -1,5 +1,7 @@
 #include "auxwork/Unit25.h"
 
+#include "db/Statements.h"
+
 #include "auxwork/AverageRate.h"
 #include "auxwork/Unit24.h"
 #include "db/Transaction.h"
@@ -36,6 +38,7 @@ const QStringList kDayList = {
     QStringLiteral("where f.id_nom =i.id and p.id=f.id_p and vo.id = f.id_o and f.d_date = :d_date"),
     QStringLiteral("order by p.fio, f.id"),
 };
+const Statements::Registered kStatements{kDayList.join(QLatin1Char('\n'))};
 
 QVector<GridColumn> dayColumns() {
     const Qt::Alignment right = Qt::AlignRight | Qt::AlignVCenter;

@@ -1,6 +1,7 @@
 #include "journal/ShiftRecords.h"
 
 #include "db/Rounding.h"
+#include "db/Statements.h"
 #include "db/Unit6.h"
 
 #include <cmath>
@@ -24,6 +25,7 @@ const QString kUpdate =
                    "data=:data, smena=:smena, color=:color, time=:time, vvod=coalesce(cast(:vvod as "
                    "timestamp), now()), prize=0, "
                    "id_doc=0, id_doc_item=0, f_gds_qty_use=0, id_gds_use=0, id_cons_use=0 where id=:id");
+const Statements::Registered kStatements{kDuplicate, kInsert, kUpdate};
 
 QVariantMap keyValues(const ShiftRecordValues& r) {
     return {{QStringLiteral("w_id"), r.workerId},  {QStringLiteral("o_id"), r.operationId},

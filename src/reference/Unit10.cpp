@@ -1,5 +1,7 @@
 #include "reference/Unit10.h"
 
+#include "db/Statements.h"
+
 #include "db/Unit6.h"
 #include "reference/Unit22.h"
 #include "reference/Unit3.h"
@@ -20,6 +22,7 @@ const QString kCountNew = QStringLiteral(
     "select count(ID) as cnt from accounts_dep.OPER where vid=:vid and naimen=:naimen and i_id=:i_id");
 const QString kCountOther = QStringLiteral("select count(*) as cnt from accounts_dep.OPER where vid=:vid and "
                                            "naimen=:naimen and i_id=:i_id and id<>:id");
+const Statements::Registered kStatements{kCountNew, kCountOther};
 const QString kInsertOperation =
     QStringLiteral("insert into accounts_dep.oper(vid, naimen, i_id, cena_new)values (:oper_vid, :naimen, "
                    ":i_id, 0) returning id");

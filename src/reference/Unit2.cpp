@@ -1,5 +1,7 @@
 #include "reference/Unit2.h"
 
+#include "db/Statements.h"
+
 #include "db/Unit6.h"
 #include "ui/Guard.h"
 #include "ui/LookupBox.h"
@@ -19,6 +21,7 @@ const QString kInsertWorker =
     QStringLiteral("INSERT INTO accounts_dep.person (fio, s_staffpos_hl)VALUES(:fio, :s_staffpos_hl)");
 const QString kUpdateWorker = QStringLiteral(
     "UPDATE accounts_dep.person SET fio=:fio, s_staffpos_hl=:s_staffpos_hl where accounts_dep.person.id=:id");
+const Statements::Registered kStatements{kUpdateWorker};
 
 QString conn() {
     return QLatin1String(TDataModule6::kConnectionName);

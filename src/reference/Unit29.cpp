@@ -1,5 +1,7 @@
 #include "reference/Unit29.h"
 
+#include "db/Statements.h"
+
 #include "db/Unit6.h"
 #include "reference/Unit26.h"
 #include "ui/Guard.h"
@@ -24,6 +26,7 @@ const QString kInsertGroup = QStringLiteral(
     "(select min(id_parent) from cmn_classifier.item where id_level=2))");
 const QString kUpdateGroup = QStringLiteral(
     "UPDATE cmn_classifier.item SET s_caption=:s_caption, b_excluded=:b_excluded where id=:id");
+const Statements::Registered kStatements{kInsertGroup, kUpdateGroup};
 
 } // namespace
 

@@ -1,5 +1,7 @@
 #include "reference/Unit4.h"
 
+#include "db/Statements.h"
+
 #include "db/ReservedIds.h"
 #include "db/Transaction.h"
 #include "db/Unit6.h"
@@ -57,6 +59,7 @@ const QStringList kExportSql = {
         "OPER.i_id=IZDEL.id "),
     QStringLiteral("and oper.vid=vid_oper.id order by izdel.marka, vid_oper.vid, oper.naimen"),
 };
+const Statements::Registered kStatements{kExportSql.join(QLatin1Char('\n'))};
 
 } // namespace
 

@@ -1,5 +1,7 @@
 #include "reference/Unit9.h"
 
+#include "db/Statements.h"
+
 #include "db/Unit6.h"
 #include "ui/Guard.h"
 #include "ui/Messages.h"
@@ -18,6 +20,7 @@ const QString kNameCountOther =
     QStringLiteral("select count(*) as cnt from accounts_dep.vid_oper where upper(vid)=:vid and id<>:id");
 const QString kInsertType = QStringLiteral("insert into accounts_dep.vid_oper(vid) values(:vid)");
 const QString kRenameType = QStringLiteral("update accounts_dep.vid_oper set vid=:vid where id=:id");
+const Statements::Registered kStatements{kInsertType, kRenameType};
 
 } // namespace
 

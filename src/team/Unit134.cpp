@@ -1,5 +1,7 @@
 #include "team/Unit134.h"
 
+#include "db/Statements.h"
+
 #include "db/DbError.h"
 #include "db/Rounding.h"
 #include "db/Unit6.h"
@@ -34,6 +36,7 @@ const QStringList kPaintingSql = {
         "group by s.data, s.smena, s.i_id, s.o_id, izdel.marka, vid_oper.vid, s.color,vid_oper.id"),
     QStringLiteral("order by izdel.marka, vid_oper.vid, color"),
 };
+const Statements::Registered kStatements{kPaintingSql.join(QLatin1Char('\n'))};
 
 // Every value is bound: the rate and the hours go in as numbers, whatever the decimal mark.
 const QString kInsertShare =

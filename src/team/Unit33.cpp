@@ -1,5 +1,7 @@
 #include "team/Unit33.h"
 
+#include "db/Statements.h"
+
 #include "db/DbError.h"
 #include "db/Transaction.h"
 #include "db/Unit6.h"
@@ -51,6 +53,7 @@ const QStringList kTotalsSql = {
 
 const QString kDeleteWorkerShares = QStringLiteral("DELETE FROM accounts_dep.painting_temp WHERE id_p=:id_p");
 const QString kDeleteShare = QStringLiteral("DELETE FROM accounts_dep.painting_temp WHERE id=:id");
+const Statements::Registered kStatements{kSharesSql.join(QLatin1Char('\n')), kTotalsSql.join(QLatin1Char('\n')), kDeleteWorkerShares, kDeleteShare};
 
 // A worker's shares are gathered at one workstation at a time: the window holds a lock named
 // after the worker while he is chosen. Another workstation's window is refused him meanwhile.

@@ -1,5 +1,7 @@
 #include "timesheets/Unit27.h"
 
+#include "db/Statements.h"
+
 #include "db/Unit6.h"
 #include "export/SpreadsheetWriter.h"
 #include "timesheets/MonthRebuild.h"
@@ -144,6 +146,7 @@ const QStringList kAllTotal = {
         "coalesce((select sum(f.cnt*f.price) from accounts_dep.fatigue f where f.d_date<:d_date3 and "
         "f.d_date>=:d_date4 and f.cnt>0 and f.price>0),0))::numeric(20,2)) price"),
 };
+const Statements::Registered kStatements{kPieceTotal, kAuxTotal, kAverageTotal, kAllTotal.join(QLatin1Char('\n'))};
 
 // Money as the office reads it: two decimals; empty for no value.
 QString moneyText(const QVariant& v) {

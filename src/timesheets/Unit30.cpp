@@ -1,5 +1,7 @@
 #include "timesheets/Unit30.h"
 
+#include "db/Statements.h"
+
 #include "db/Unit6.h"
 #include "export/SpreadsheetWriter.h"
 #include "timesheets/PeriodLists.h"
@@ -48,6 +50,7 @@ const QStringList kPayrollSql = {
     QStringLiteral("group by slct.id_p, i.id, i.s_caption, p.fio"),
     QStringLiteral("order by i.id is null, s_nom, fio, id_p"),
 };
+const Statements::Registered kStatements{kPayrollSql.join(QLatin1Char('\n'))};
 
 // Grid columns; the group's name is its title line, not a column.
 constexpr int kNameColumn = 0;

@@ -1,9 +1,10 @@
-// Every statement the program's windows and data module hold once they are made (their
-// queries and commands), and the month rebuilds', prepared against a fresh database built
-// from the installation's schema: a misspelt column or an ambiguous name is found here, before a
+// Every statement the program holds: the queries and commands of its windows and data module
+// once they are made, the statement constants its units register, and the month rebuilds',
+// prepared against a fresh database built from the installation's schema: a misspelt column or an ambiguous name is found here, before a
 // user opens the window that runs it.
 #include "db/Command.h"
 #include "db/Dataset.h"
+#include "db/Statements.h"
 #include "db/Unit6.h"
 #include "support/LoggedIn.h"
 #include "timesheets/MonthRebuild.h"
@@ -23,6 +24,7 @@ private slots:
             if (!ds->sql().trimmed().isEmpty()) statements << ds->sql();
         for (const Command* c : Command::all())
             if (!c->sql().trimmed().isEmpty()) statements << c->sql();
+        statements << Statements::all();
         statements << MonthRebuild::expectedShiftRows() << MonthRebuild::expectedAuxiliaryRows();
         statements.removeDuplicates();
         QVERIFY2(statements.size() > 40, qPrintable(QString::number(statements.size())));
