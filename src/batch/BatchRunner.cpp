@@ -158,13 +158,18 @@ private:
         QTemporaryDir staging(QFileInfo(out).absoluteDir().filePath(QStringLiteral(".tabel-batch-XXXXXX")));
         if (!staging.isValid())
             throw RunFault{QStringLiteral("Нельзя писать в папку %1").arg(QFileInfo(out).absolutePath()), DatabaseFailed};
-        const QByteArray before = qgetenv("TABEL_EXPORT_DIR");
-        qputenv("TABEL_EXPORT_DIR", QFile::encodeName(staging.path()));
-        inWindow();
-        if (before.isNull())
-            qunsetenv("TABEL_EXPORT_DIR");
-        else
-            qputenv("TABEL_EXPORT_DIR", before);
+        {
+            // The windows save their workbooks into the staging folder, whatever happens meanwhile.
+            struct ExportFolder {
+                QByteArray before = qgetenv("TABEL_EXPORT_DIR");
+                explicit ExportFolder(const QString& path) { qputenv("TABEL_EXPORT_DIR", QFile::encodeName(path)); }
+                ~ExportFolder() {
+                    if (before.isNull()) qunsetenv("TABEL_EXPORT_DIR");
+                    else qputenv("TABEL_EXPORT_DIR", before);
+                }
+            } folder(staging.path());
+            inWindow();
+        }
         const QStringList made = QDir(staging.path()).entryList({QStringLiteral("*.xlsx")}, QDir::Files);
         if (made.size() != 1 || m_user.failed)
             throw RunFault{QStringLiteral("Выгрузка не записана."), DatabaseFailed};

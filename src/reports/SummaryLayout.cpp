@@ -19,6 +19,16 @@ ReportBand titleBand(const QString& title) {
     return ReportBand{8, {text(0, 190, title, 0, true)}};
 }
 
+ReportBand titleWithColumns(const QString& title, QVector<ReportCell> columnTitles) {
+    ReportBand b{13, {text(0, 190, title, 0, true)}};
+    b.cells[0].height = 8;
+    for (ReportCell& c : columnTitles) {
+        c.top = 8;
+        b.cells << c;
+    }
+    return b;
+}
+
 ReportBand continuation(const QString& title, QVector<ReportCell> columnTitles) {
     ReportBand b{kLine + 1, {text(0, 190, title.trimmed())}};
     if (!columnTitles.isEmpty()) b.height += kLine;

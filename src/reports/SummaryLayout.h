@@ -14,6 +14,9 @@ ReportCell text(double left, double width, const QString& value, int line = 0, b
 ReportCell number(double left, double width, const QString& value, int line = 0, bool bold = false);
 // The title band with the title label.
 ReportBand titleBand(const QString& title);
+// The report header of a layout with column titles: the title, and the column titles (placed on
+// their first line) under it.
+ReportBand titleWithColumns(const QString& title, QVector<ReportCell> columnTitles);
 // The heading of the pages after the first: the title again, plain, with the layout's column
 // titles (placed on their first line) under it.
 ReportBand continuation(const QString& title, QVector<ReportCell> columnTitles = {});

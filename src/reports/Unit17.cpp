@@ -50,15 +50,7 @@ BandedReport TForm17::report() const {
     const QString title = QRLabel1;
     const QVector<ReportCell> columnTitles{number(130, 30, QStringLiteral("Коробки"), 0, true),
                                            number(160, 30, QStringLiteral("Количество"), 0, true)};
-    r.reportHeader = [title, columnTitles] {
-        ReportBand b{13, {text(0, 190, title, 0, true)}};
-        b.cells[0].height = 8;
-        for (ReportCell c : columnTitles) {
-            c.top = 8;
-            b.cells << c;
-        }
-        return b;
-    };
+    r.reportHeader = [title, columnTitles] { return titleWithColumns(title, columnTitles); };
     r.continuationHeader = [title, columnTitles] { return continuation(title, columnTitles); };
     const auto value = [ds](int row, const char* field) { return ds->valueAt(row, QLatin1String(field)); };
     ReportGroup nom;

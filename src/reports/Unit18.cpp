@@ -40,10 +40,11 @@ QStringList summarySql() {
 }
 
 // Runs one printed report: period and filter on its query, the title into its label, the
-// preview (or the PDF file asked for), the query closed again (its filter stays for the next run to set).
+// preview (or, with `pdfFile`, that file), the query closed again (its filter stays for the
+// next run to set). False when the file could not be written.
 template <typename Layout>
-void runReport(const TForm18& window, Layout& layout, Dataset& ds, int params, QString& label,
-               const QString& name) {
+bool runReport(const TForm18& window, Layout& layout, Dataset& ds, int params, QString& label,
+               const QString& name, const QString& pdfFile) {
     ds.close();
     window.bindPeriod(ds, params);
     window.applyKindFilter(ds);
@@ -52,11 +53,13 @@ void runReport(const TForm18& window, Layout& layout, Dataset& ds, int params, Q
         ds.open();
     }
     label = window.reportTitle(name);
-    if (window.reportFile().isEmpty())
+    bool written = true;
+    if (pdfFile.isEmpty())
         layout.Preview();
     else
-        window.noteReportWritten(layout.writePdf(window.reportFile()));
+        written = layout.writePdf(pdfFile);
     ds.close();
+    return written;
 }
 
 } // namespace
@@ -195,21 +198,23 @@ QString TForm18::operationText(const QString& vid, int color) {
 }
 
 void TForm18::Button4Click() {
-    runReport(*this, *Form16, Form16->t_Report, 12, Form16->QRLabel1, QStringLiteral("Отчет по рабочим"));
+    m_reportWritten = runReport(*this, *Form16, Form16->t_Report, 12, Form16->QRLabel1,
+                                QStringLiteral("Отчет по рабочим"), m_reportFile);
 }
 
 void TForm18::Button2Click() {
-    runReport(*this, *Form17, Form17->t_Report, 2, Form17->QRLabel1, QStringLiteral("Отчет по продукции"));
+    m_reportWritten = runReport(*this, *Form17, Form17->t_Report, 2, Form17->QRLabel1,
+                                QStringLiteral("Отчет по продукции"), m_reportFile);
 }
 
 void TForm18::Button1Click() {
-    runReport(*this, *Form20, Form20->w_Report, 22, Form20->QRLabel1,
-              QStringLiteral("Детальный отчет по рабочим"));
+    m_reportWritten = runReport(*this, *Form20, Form20->w_Report, 22, Form20->QRLabel1,
+                                QStringLiteral("Детальный отчет по рабочим"), m_reportFile);
 }
 
 void TForm18::Button3Click() {
-    runReport(*this, *Form21, Form21->i_Report, 2, Form21->QRLabel1,
-              QStringLiteral("Детальный отчет по продукции"));
+    m_reportWritten = runReport(*this, *Form21, Form21->i_Report, 2, Form21->QRLabel1,
+                                QStringLiteral("Детальный отчет по продукции"), m_reportFile);
 }
 
 void TForm18::Button6Click() {

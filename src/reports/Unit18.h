@@ -81,13 +81,10 @@ public:
     // The file the last export saved (tests, batch runs); empty before one.
     QString lastExport() const { return m_lastExport; }
 
-    QString reportFile() const { return m_reportFile; }
-    void noteReportWritten(bool written) const { m_reportWritten = written; }
-
 private:
     QString m_lastExport;
     QString m_reportFile;
-    mutable bool m_reportWritten = true;
+    bool m_reportWritten = true;
 };
 
 extern TForm18* Form18;

@@ -48,15 +48,7 @@ BandedReport TForm21::report() const {
     for (const QString& t :
          {QStringLiteral("Брак"), QStringLiteral("Коробки"), QStringLiteral("Кол-во"), QStringLiteral("Сумма")})
         columnTitles << number(110 + 20 * columnTitles.size(), 20, t, 0, true);
-    r.reportHeader = [title, columnTitles] {
-        ReportBand b{13, {text(0, 190, title, 0, true)}};
-        b.cells[0].height = 8;
-        for (ReportCell c : columnTitles) {
-            c.top = 8;
-            b.cells << c;
-        }
-        return b;
-    };
+    r.reportHeader = [title, columnTitles] { return titleWithColumns(title, columnTitles); };
     r.continuationHeader = [title, columnTitles] { return continuation(title, columnTitles); };
     const auto value = [ds](int row, const char* field) { return ds->valueAt(row, QLatin1String(field)); };
     ReportGroup nom;

@@ -31,9 +31,6 @@ QString conn() {
     return QLatin1String(TDataModule6::kConnectionName);
 }
 
-// A line is a worker's (h.w_id); his name comes from the ERP person of his id or, for a worker
-// the ERP knows under an id of its own, of his code, as the journal finds him.
-
 // Grid columns: name, day/night, the 31 days, then money, hours and money per hour.
 constexpr int kNightColumn = 1;
 constexpr int kFirstDayColumn = 2;
@@ -47,6 +44,8 @@ QStringList daySums() {
     return lines;
 }
 
+// A line is a worker's (h.w_id); his name comes from the ERP person of his id or, for a worker
+// the ERP knows under an id of its own, of his code, as the journal finds him.
 QStringList pieceWorkSql() {
     return QStringList{
                QStringLiteral("select p.s_caption fio, h.w_id id,h.i_type,"),
@@ -241,11 +240,7 @@ TForm27::TForm27(QWidget* parent)
     ProgressBar1 = new QProgressBar(this);
     ProgressBar1->setObjectName(QStringLiteral("ProgressBar1"));
     ProgressBar1->hide();
-    auto* bar = new QHBoxLayout;
-    for (QWidget* w : std::initializer_list<QWidget*>{Button1, Button2, Button3, ProgressBar1, Button5})
-        bar->addWidget(w);
-    bar->addStretch();
-    bar->addWidget(Button4);
+    QHBoxLayout* bar = commandBar({Button1, Button2, Button3, ProgressBar1, Button5}, Button4);
 
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(DBGrid1, 1);

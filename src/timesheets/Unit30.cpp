@@ -101,13 +101,7 @@ TForm30::TForm30(QWidget* parent) : FormBase(parent), H_Tabel(conn(), kPayrollSq
     for (QPushButton* b : {Button1, Button2, Button3})
         b->setAutoDefault(false);
 
-    auto* bar = new QHBoxLayout;
-    bar->addWidget(ComboBox1);
-    bar->addWidget(DBLookupComboBox1);
-    bar->addWidget(Button1);
-    bar->addWidget(Button2);
-    bar->addStretch();
-    bar->addWidget(Button3);
+    QHBoxLayout* bar = commandBar({ComboBox1, DBLookupComboBox1, Button1, Button2}, Button3);
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(DBGridEh1, 1);
     layout->addLayout(bar);

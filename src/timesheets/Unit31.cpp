@@ -162,14 +162,7 @@ TForm31::TForm31(QWidget* parent)
     for (QPushButton* b : {Button1, Button2, Button3})
         b->setAutoDefault(false);
 
-    auto* bar = new QHBoxLayout;
-    bar->addWidget(ComboBox1);
-    bar->addWidget(DBLookupComboBox1);
-    bar->addSpacing(12);
-    bar->addWidget(Button1);
-    bar->addWidget(Button2);
-    bar->addStretch();
-    bar->addWidget(Button3);
+    QHBoxLayout* bar = commandBar({ComboBox1, DBLookupComboBox1, Button1, Button2}, Button3);
 
     auto* box = new QVBoxLayout(this);
     box->addWidget(DBGridEh1, 1);

@@ -34,6 +34,15 @@ QPushButton* FormBase::makeButton(const char* name, const QString& caption) {
     return b;
 }
 
+QHBoxLayout* FormBase::commandBar(std::initializer_list<QWidget*> commands, QWidget* exit) {
+    auto* bar = new QHBoxLayout;
+    for (QWidget* w : commands)
+        bar->addWidget(w);
+    bar->addStretch();
+    bar->addWidget(exit);
+    return bar;
+}
+
 QHBoxLayout* FormBase::buttonRow(std::initializer_list<QPushButton*> buttons) {
     auto* row = new QHBoxLayout;
     row->addStretch();

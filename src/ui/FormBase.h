@@ -33,4 +33,6 @@ protected:
     QPushButton* makeButton(const char* name, const QString& caption);
     // A row of buttons on the right (as "Записать" and "Отмена" at the foot of a dialog).
     static QHBoxLayout* buttonRow(std::initializer_list<QPushButton*> buttons);
+    // A window's command bar: its commands (and choice lists) on the left, its exit on the right.
+    static QHBoxLayout* commandBar(std::initializer_list<QWidget*> commands, QWidget* exit);
 };
